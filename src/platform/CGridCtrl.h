@@ -1,0 +1,148 @@
+#pragma once
+
+// The table control of the editor: an editable table whose first row and
+// first column can be fixed (header row, row-number column), with per-cell
+// text, colours, font, read-only state and cell type, in-place editing, and
+// the end-of-edit step through which its owner validates the current cell
+// before the table acts on a click, a scroll or a resize.
+//
+// Rows and columns are counted the way the owner sees them: with one fixed
+// row, row 0 is the header row and data rows start at 1; likewise column 0 is
+// the fixed column. Texts are byte strings in the system's 8-bit encoding; a
+// cell whose text the user did not change gives back its exact bytes.
+//
+// PUBLIC CONTRACT: the view is written against the public part of this
+// header. Private members may be added freely.
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class CGridCell;
+class QScrollBar;
+
+// A notification from the table control to its owner, answered through the
+// result: 0 accepts, a negative value rejects.
+struct GridNotification
+{
+    static constexpr int EndLabelEdit = -106;  // a cell's text was changed by the user
+    static constexpr int EndEdit = 2024;       // the end-of-edit step reports the current cell
+
+    int code = 0;
+    int row = -1;
+    int column = -1;
+};
+
+struct GridCellId
+{
+    int row = -1;
+    int column = -1;
+    bool isValid() const { return row >= 0 && column >= 0; }
+    friend bool operator==(const GridCellId &, const GridCellId &) = default;
+};
+
+class CGridCtrl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Cell state bits.
+    static constexpr unsigned StateReadOnly = 0x1;
+
+    explicit CGridCtrl(QWidget *parent = nullptr);
+    ~CGridCtrl() override;
+
+    // --- structure -------------------------------------------------------
+    int rowCount() const;
+    int columnCount() const;
+    // New rows and columns get fresh empty cells; existing cells keep theirs.
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+    int fixedRowCount() const;
+    int fixedColumnCount() const;
+    // The first row / column becomes a header that cannot be edited (0 or 1).
+    void setFixedRowCount(int rows);
+    void setFixedColumnCount(int columns);
+    // No rows, no columns, no fixed rows or columns, no current cell.
+    // An open editor is closed without storing its text.
+    void deleteAllItems();
+
+    // --- cells -----------------------------------------------------------
+    // A cell that does not exist reads as "".
+    std::string cellText(int row, int column) const;
+    void setCellText(int row, int column, const std::string &text);
+    // Text, background and text colour in one step.
+    void setCell(int row, int column, const std::string &text, const QColor &background,
+                 const QColor &foreground);
+    void setCellFont(int row, int column, const QFont &font);
+    unsigned cellState(int row, int column) const;
+    void setCellState(int row, int column, unsigned state);
+    // Replaces the cell's type; the cell keeps its text, colours, font and state.
+    template<class Cell>
+    void setCellType(int row, int column) { replaceCell(row, column, std::make_unique<Cell>()); }
+
+    // Widths and heights in pixels; scroll bars follow.
+    void setColumnWidth(int column, int pixels);
+    void setRowHeight(int row, int pixels);
+    int columnWidth(int column) const;
+    int rowHeight(int row) const;
+
+    // --- table-wide settings ---------------------------------------------
+    // Background of cells that have no colour of their own, and of the area
+    // where no cell is.
+    void setDefaultCellBackground(const QColor &colour);
+    QColor defaultCellBackground() const;
+    // Dragging and dropping of cell text.
+    void setTextDragAndDrop(bool on);
+    // Header click selects the column, row-number click the row, the corner
+    // all cells.
+    void setFixedCellSelection(bool on);
+    // Columns may be dragged down to zero width.
+    void setColumnsCollapsible(bool on);
+
+    // --- current cell and editing ----------------------------------------
+    GridCellId currentCell() const;  // invalid when there is none
+    void setCurrentCell(int row, int column);
+    // Opens the cell editor on the cell as a mouse click on the current cell
+    // does: the cell becomes current, the editor shows its text with the
+    // caret after the last character, nothing selected; arrow keys, Page Up
+    // and Page Down stay inside the editor unless Ctrl is held.
+    void editCell(int row, int column);
+    bool isEditing() const;
+    // The open in-place editor, or nullptr.
+    QWidget *editor() const;
+    // Closes an open editor without storing its text anywhere.
+    void discardEditor();
+
+    // The end-of-edit step: with no current cell does nothing and returns
+    // true. Otherwise ends an open editor on the current cell as if it had
+    // lost the focus (its text is stored; a change is notified with
+    // EndLabelEdit), then sends EndEdit for the current cell and waits for
+    // the answer. A negative answer clears the continue flag and makes this
+    // return false.
+    bool runEndEditStep();
+    bool continueFlag() const;
+
+    // --- for tests and for the owner's layout -----------------------------
+    // The widget that shows the cell (viewport, one of the headers or the
+    // corner) and the centre of the cell in that widget's coordinates.
+    QWidget *cellSurface(int row, int column) const;
+    QPoint cellCentre(int row, int column) const;
+    bool isCellVisible(int row, int column) const;
+    QScrollBar *verticalScrollBar() const;
+    QScrollBar *horizontalScrollBar() const;
+
+signals:
+    // Emitted synchronously; the receiver writes its answer into *result
+    // (which starts as 0).
+    void notified(const GridNotification &notification, int *result);
+
+private:
+    void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
+
+    class Private;
+    std::unique_ptr<Private> d;
+};
