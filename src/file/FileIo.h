@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,3 +14,17 @@ std::optional<std::string> readFileBytes(const std::string &path);
 // Returns an error description, or nothing on success. No temporary file is
 // left behind in either case.
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes);
+
+// The system calls a save makes to create, fill and flush its temporary
+// file. Each behaves like the call it stands for, reporting a failure by
+// returning -1 with errno set; an empty function means the real call.
+// Tests replace them to make a save fail as a full disk would.
+struct SaveFileCalls
+{
+    std::function<int(char *pattern)> makeTemporary;                       // mkstemp
+    std::function<long(int fd, const char *data, std::size_t size)> write; // write
+    std::function<int(int fd)> sync;                                       // fsync
+};
+
+std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
+                                              const SaveFileCalls &calls);

@@ -1,0 +1,55 @@
+#include "CrfReader.h"
+#include "CrfWriter.h"
+
+#include "TestFiles.h"
+
+namespace {
+
+CodeList readBack(const std::string &bytes, CrfReadResult &result)
+{
+    CodeList list;
+    CodeListSink sink(list);
+    result = readCrf(bytes, sink);
+    return list;
+}
+
+TEST(CrfRoundTrip, WhatIsWrittenReadsBackUnchanged)
+{
+    const CodeList original = makeList(
+        " My\tlist, \"quoted\"; 100% ",
+        {
+            record("PLAIN", "12", {{1, "oak"}, {8, "8"}}),
+            record(" lead and trail ", "1", {{2, " x "}, {3, "\t"}}),
+            record("a,b;c", "", {{1, ",,,"}, {2, ";"}, {3, "a;b;"}}),
+            record("say \"hi\"", "99", {{1, "\""}, {2, "\"\""}, {3, "x\" y"}, {4, "\"quoted\""}, {5, "\";"}}),
+            record("%s%d%%", "7", {{1, "100%"}}),
+            record("caf\xE9 \xFF\x80", "5", {{1, "\xE9t\xE9"}}),
+            record("", "3", {{4, "default of the empty code"}}),
+            record("END CODES", "4", {{1, "END ATTRIBUTES"}}),
+        });
+
+    CrfReadResult result;
+    const std::string written = writeCrf(original);
+    const CodeList read = readBack(written, result);
+
+    EXPECT_TRUE(result.complete()) << result.message() << " at line " << result.line;
+    EXPECT_EQ(read.name, original.name);
+    EXPECT_EQ(read.records(), original.records());
+    EXPECT_EQ(writeCrf(read), written);
+}
+
+TEST(CrfRoundTrip, ManyCodesReadBackInOrder)
+{
+    std::vector<CodeData> records;
+    for (int i = 0; i < 2000; ++i)
+        records.push_back(record("C" + std::to_string(i), std::to_string(i % 100), {{1 + i % 8, "v" + std::to_string(i)}}));
+    const CodeList original = makeList("Many", records);
+
+    CrfReadResult result;
+    const CodeList read = readBack(writeCrf(original), result);
+    EXPECT_TRUE(result.complete());
+    EXPECT_EQ(result.codesRead, records.size());
+    EXPECT_EQ(read.records(), original.records());
+}
+
+} // namespace
