@@ -1,0 +1,136 @@
+#include "ToolTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CheckCommand : public ToolTest
+{
+};
+
+class CommandLine : public ToolTest
+{
+};
+
+TEST_F(CheckCommand, CleanFilePrintsNameAndCount)
+{
+    folder.write("roads.crf", crfOf("Roads, \"main\"", {{"TREE", "12", {"oak"}}, {"FENCE", "7"}}));
+    const ToolRun result = run({"check", "roads.crf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "name: Roads, \"main\"\ncodes: 2\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CheckCommand, EmptyListAndEmptyFile)
+{
+    folder.write("empty.crf", crfOf("", {}));
+    folder.write("zero.crf", "");
+    for (const char *file : {"empty.crf", "zero.crf"}) {
+        const ToolRun result = run({"check", file});
+        EXPECT_EQ(result.exitStatus, 0) << file;
+        EXPECT_EQ(result.out, "name: \ncodes: 0\n") << file;
+        EXPECT_EQ(result.err, "") << file;
+    }
+}
+
+// The third code line's code is not quoted.
+std::string fileWithBadThirdCode()
+{
+    std::string bytes = crfOf("Roads", {{"A1", "1"}, {"B2", "2"}, {"C3", "3"}});
+    const std::string good = "\t\t\"C3\",";
+    bytes.replace(bytes.find(good), good.size(), "\t\tC3,");
+    return bytes;
+}
+
+struct StopCase
+{
+    const char *file;
+    std::string bytes;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(CheckCommand, ReadingStoppedAtAnError)
+{
+    const std::vector<StopCase> cases = {
+        {"data.crf", fileWithBadThirdCode(), "name: Roads\ncodes: 2\n", "data.crf:12: File data has error! \n"},
+        {"name.crf", "DEFINITIONS\r\n\tCODELIST\r\n\t\tNAME\tRoads\r\n", "name: \ncodes: 0\n",
+         "name.crf:3: File is broken!\n"},
+        {"lf.crf", "DEFINITIONS\n\tCODELIST\n\t\tNAME\t\"X\"\n\t\tCODES(Code, Shortcut)\n\t\t\"P\", 1;\n"
+                   "\t\tstray line\n",
+         "name: X\ncodes: 1\n", "lf.crf:6: File is broken!\n"},
+    };
+    for (const StopCase &c : cases) {
+        folder.write(c.file, c.bytes);
+        const ToolRun result = run({"check", c.file});
+        EXPECT_EQ(result.exitStatus, 1) << c.file;
+        EXPECT_EQ(result.out, c.out) << c.file;
+        EXPECT_EQ(result.err, c.err) << c.file;
+    }
+}
+
+TEST_F(CheckCommand, FileThatCannotBeOpened)
+{
+    std::filesystem::create_directory(folder / "folder.crf");
+    for (const char *file : {"missing.crf", "folder.crf"}) {
+        const ToolRun result = run({"check", file});
+        EXPECT_EQ(result.exitStatus, 2) << file;
+        EXPECT_EQ(result.out, "") << file;
+        EXPECT_EQ(result.err, std::string(file) + ": Open File False!\n");
+    }
+}
+
+TEST_F(CommandLine, WrongArguments)
+{
+    folder.write("a.crf", crfOf("A", {}));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", "a.crf"},
+        {"check"},
+        {"check", "a.crf", "b.crf"},
+        {"check", "--bogus", "a.crf"},
+        {"check", "a.crf", "-o", "x.csv"},
+        {"export"},
+        {"export", "a.crf", "-o"},
+        {"import", "in.csv"},
+        {"import", "-o", "out.crf"},
+        {"import", "in.csv", "-o", "out.crf", "--name"},
+        {"import", "in.csv", "-o", "out.crf", "--name", "two\nlines"},
+    };
+    for (const auto &arguments : cases) {
+        std::string shown;
+        for (const std::string &a : arguments)
+            shown += " [" + a + "]";
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.exitStatus, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_NE(result.err, "") << shown;
+    }
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"a.crf"});
+}
+
+TEST_F(CommandLine, HelpExplainsCommandsMessagesAndExitStatus)
+{
+    const ToolRun result = run({"--help"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char *text : {"check FILE.crf", "export FILE.crf [-o OUT.csv]", "import IN.csv -o OUT.crf [--name NAME]",
+                             "Code,Shortcut,Info1,Info2,Info3,Info4,Info5,Info6,Info7,Info8", "Open File False!",
+                             "FILE.crf:LINE: MESSAGE", "IN.csv:LINE: REASON", "Exit status"})
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+
+    const ToolRun importHelp = run({"import", "--help"});
+    EXPECT_EQ(importHelp.exitStatus, 0);
+    EXPECT_NE(importHelp.out.find("--name"), std::string::npos);
+}
+
+TEST_F(CommandLine, Version)
+{
+    const ToolRun result = run({"--version"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "quillet-crf " QUILLET_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+} // namespace

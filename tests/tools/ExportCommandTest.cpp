@@ -1,0 +1,100 @@
+#include "ToolTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ExportCommand : public ToolTest
+{
+};
+
+const std::string Header = "Code,Shortcut,Info1,Info2,Info3,Info4,Info5,Info6,Info7,Info8\r\n";
+
+TEST_F(ExportCommand, WritesCsvToStandardOutput)
+{
+    folder.write("list.crf", crfOf("Roads", {
+                                                {"TREE", "12", {"oak", "", "12.5"}},
+                                                {"A \"B\" C, D", "5", {"50% of x; y", "tab\there", " lead "}},
+                                                {"caf\xE9", "", {"", "", "", "", "", "", "", "\xFF\x80 last"}},
+                                            }));
+    const ToolRun result = run({"export", "list.crf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, Header + "TREE,12,oak,,12.5,,,,,\r\n"
+                                   "\"A \"\"B\"\" C, D\",5,50% of x; y,tab\there, lead ,,,,,\r\n"
+                                   "caf\xE9,,,,,,,,,\xFF\x80 last\r\n");
+}
+
+TEST_F(ExportCommand, EmptyListGivesTheHeaderOnly)
+{
+    folder.write("empty.crf", crfOf("", {}));
+    const ToolRun result = run({"export", "empty.crf"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, Header);
+}
+
+TEST_F(ExportCommand, WritesOutputFileReplacingAnOldOne)
+{
+    folder.write("list.crf", crfOf("Roads", {{"TREE", "12", {"oak"}}}));
+    folder.write("out.csv", "old content that is longer than the new one\r\n" + std::string(200, 'x'));
+    const ToolRun result = run({"export", "list.crf", "-o", "out.csv"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(folder.read("out.csv"), Header + "TREE,12,oak,,,,,,,\r\n");
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"list.crf", "out.csv"}));
+}
+
+TEST_F(ExportCommand, CodesReadBeforeAStopAreExported)
+{
+    std::string bytes = crfOf("Roads", {{"A1", "1", {"x"}}, {"B2", "2"}, {"C3", "3"}});
+    bytes.replace(bytes.find("\t\t\"C3\","), 7, "\t\tC3,");
+    folder.write("bad.crf", bytes);
+    const std::string expected = Header + "A1,1,,,,,,,,\r\nB2,2,,,,,,,,\r\n";
+
+    const ToolRun toOutput = run({"export", "bad.crf"});
+    EXPECT_EQ(toOutput.exitStatus, 1);
+    EXPECT_EQ(toOutput.out, expected);
+    EXPECT_EQ(toOutput.err, "bad.crf:12: File data has error! \n");
+
+    const ToolRun toFile = run({"export", "bad.crf", "-o", "out.csv"});
+    EXPECT_EQ(toFile.exitStatus, 1);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(toFile.err, "bad.crf:12: File data has error! \n");
+    EXPECT_EQ(folder.read("out.csv"), expected);
+}
+
+TEST_F(ExportCommand, InputThatCannotBeOpenedWritesNothing)
+{
+    const ToolRun result = run({"export", "missing.crf", "-o", "out.csv"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "missing.crf: Open File False!\n");
+    EXPECT_TRUE(fileNames().empty());
+}
+
+TEST_F(ExportCommand, OutputThatCannotBeWritten)
+{
+    folder.write("list.crf", crfOf("Roads", {{"TREE", "12"}}));
+    std::filesystem::create_directory(folder / "taken");
+    for (const char *output : {"no/such/folder/out.csv", "taken"}) {
+        const ToolRun result = run({"export", "list.crf", "-o", output});
+        EXPECT_EQ(result.exitStatus, 1) << output;
+        EXPECT_EQ(result.out, "") << output;
+        EXPECT_NE(result.err.find(output), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.back(), '\n');
+    }
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"list.crf", "taken"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "taken"));
+}
+
+TEST_F(ExportCommand, FullStandardOutputIsAnError)
+{
+    folder.write("list.crf", crfOf("Roads", {{"TREE", "12"}}));
+    const ToolRun result = runTool({"export", "list.crf"}, folder.path(), "/dev/full");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "standard output: cannot be written\n");
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "CommandLine.h"
+
+#include "CheckCommand.h"
+#include "ExitStatus.h"
+#include "ExportCommand.h"
+#include "ImportCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+const std::string CheckText = R"(  check FILE.crf
+      Read FILE.crf as the editor's File Open does and print
+        name: NAME
+        codes: N
+      (the code list name and the number of codes read).
+)";
+
+const std::string ExportText = R"(  export FILE.crf [-o OUT.csv]
+      Print the codes of FILE.crf as CSV (RFC 4180, CR LF line ends),
+      or write them to OUT.csv: a header line
+        Code,Shortcut,Info1,Info2,Info3,Info4,Info5,Info6,Info7,Info8
+      then one line per code. Bytes are passed through unchanged. Codes read
+      before a reading error are exported too.
+)";
+
+const std::string ImportText = R"(  import IN.csv -o OUT.crf [--name NAME]
+      Write the codes of IN.csv to OUT.crf as the editor's Save does, with
+      NAME (default: empty) as the code list name. IN.csv starts with a
+      header line naming its columns, from Code, Shortcut, Info1 to Info8,
+      in any order; a missing column gives empty values, a missing field at
+      the end of a row an empty value. A UTF-8 byte-order mark is skipped;
+      lines end with CR LF or LF; an empty line is a row with an empty code.
+      Refused, writing nothing: an unknown or repeated column name, a row with
+      more fields than the header, an empty code, a code that an earlier row
+      has, a shortcut that is not empty or one or two digits, a value holding
+      CR or LF, malformed quoting.
+)";
+
+const std::string CommonText = R"(
+Output files are replaced only once every byte is written; a failure leaves
+the previous file as it was.
+
+Messages on standard error:
+  FILE: Open File False!   FILE cannot be opened
+  FILE.crf:LINE: MESSAGE   reading stopped at line LINE with the editor's
+                           message ("File is broken!", "File data has error! ")
+  IN.csv:LINE: REASON      import refused the record starting at line LINE
+  Cannot save "OUT" ...    OUT could not be written, and why
+
+Exit status:
+  0  the whole file was read and every output written
+  1  reading stopped at an error, import refused its CSV, or an output
+     could not be written
+  2  a file cannot be opened, or the arguments are wrong)";
+
+// A code list name goes on one line of the .crf file.
+const CLI::Validator SingleLine(
+    [](std::string &value) -> std::string {
+        return value.find_first_of("\r\n") == std::string::npos ? "" : "must not hold CR or LF";
+    },
+    "");
+
+} // namespace
+
+int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
+{
+    CLI::App app{"Check, export and import Quillet code list files (.crf).", "quillet-crf"};
+    app.set_version_flag("--version", std::string("quillet-crf ") + QUILLET_VERSION, "Print the version and exit");
+    app.require_subcommand(1);
+
+    std::string crfPath;
+    std::string csvPath;
+    std::string outputPath;
+    std::string name;
+
+    CLI::App *check = app.add_subcommand("check", "Read a .crf file and print its name and number of codes");
+    check->add_option("FILE.crf", crfPath, "The code list file")->required();
+
+    CLI::App *exportCommand = app.add_subcommand("export", "Export the codes of a .crf file as CSV");
+    exportCommand->add_option("FILE.crf", crfPath, "The code list file")->required();
+    CLI::Option *exportOutput =
+        exportCommand->add_option("-o,--output", outputPath, "Write the CSV to this file, not to standard output");
+
+    CLI::App *importCommand = app.add_subcommand("import", "Make a .crf file from CSV");
+    importCommand->add_option("IN.csv", csvPath, "The CSV file")->required();
+    importCommand->add_option("-o,--output", outputPath, "The .crf file to write")->required();
+    importCommand->add_option("--name", name, "The code list name (default: empty)")->check(SingleLine);
+
+    app.footer("Commands:\n" + CheckText + ExportText + ImportText
+               + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommonText);
+    check->footer(CheckText + CommonText);
+    exportCommand->footer(ExportText + CommonText);
+    importCommand->footer(ImportText + CommonText);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        return app.exit(e, out, err) == 0 ? ExitStatus::Clean : ExitStatus::Unusable;
+    }
+
+    if (*check)
+        return runCheck(crfPath, out, err);
+    if (*exportCommand)
+        return runExport(crfPath, *exportOutput ? std::optional(outputPath) : std::nullopt, out, err);
+    return runImport(csvPath, outputPath, name, err);
+}

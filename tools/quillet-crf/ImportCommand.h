@@ -1,0 +1,11 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// quillet-crf import IN.csv -o OUT.crf [--name NAME]: writes the codes of the
+// CSV file as the editor's Save writes them, with NAME as the code list name.
+// A refused CSV ("IN.csv:LINE: REASON" on `err`) writes nothing; OUT.crf is
+// replaced only once every byte is written. Returns the exit status.
+int runImport(const std::string &inputPath, const std::string &outputPath, const std::string &name,
+              std::ostream &err);
