@@ -234,7 +234,9 @@ LineResult CrfReading::codeLine(std::string_view rawLine)
                 return LineResult::DataError;
             m_code.assign(field.value());
         } else if (i == m_codeColumns.shortcut) {
-            m_shortcut = field.plainText();
+            // The shortcut is written without quotes, so its blanks and
+            // tabs never survive a save; drop them here too, quoted or not.
+            CrfLine::removeBlanks(field.raw, m_shortcut);
             if (m_shortcut.size() > 2)
                 m_shortcut.resize(2);
         }

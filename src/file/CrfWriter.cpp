@@ -90,8 +90,11 @@ std::string writeCrf(const CodeList &list)
     for (const CodeData &record : list.records())
         appendCodeLine(out, record);
     out += BetweenSections;
+    // Attribute lines reach the first record of their code when read back,
+    // so a repeated code carries the values of its first record; lines with
+    // the later record's own values would overwrite them.
     for (const CodeData &record : list.records())
-        appendAttributeLines(out, record);
+        appendAttributeLines(out, list.recordAt(list.findFirst(record.Code)));
     out += Footer;
     return out;
 }

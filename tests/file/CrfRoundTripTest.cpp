@@ -52,4 +52,24 @@ TEST(CrfRoundTrip, ManyCodesReadBackInOrder)
     EXPECT_EQ(read.records(), original.records());
 }
 
+// Files can carry what the editor never makes: a repeated code, and a
+// shortcut with blanks inside quotes. Opening such a file and saving it
+// again must not lose or change anything the second reading would show.
+TEST(CrfRoundTrip, FileOnlyValuesSurviveASave)
+{
+    const std::string file = "DEFINITIONS\r\nCODELIST\r\n"
+                             "CODES(Code,Shortcut)\r\n\"A\",\" 1\";\r\n\"A\",\"2\";\r\nEND CODES\r\n"
+                             "ATTRIBUTES(Attribute,Code,Default)\r\n\"Info1\",\"A\",\"x\";\r\n";
+    CrfReadResult result;
+    const CodeList first = readBack(file, result);
+    ASSERT_TRUE(result.complete()) << result.message();
+    ASSERT_EQ(first.count(), 2u);
+    EXPECT_EQ(first.recordAt(0).Shortcut, "\"1");
+    EXPECT_EQ(first.recordAt(0).Default1, "x");
+
+    const CodeList second = readBack(writeCrf(first), result);
+    EXPECT_TRUE(result.complete()) << result.message();
+    EXPECT_EQ(second.records(), first.records());
+}
+
 } // namespace
