@@ -135,6 +135,9 @@ public:
     QScrollBar *verticalScrollBar() const;
     QScrollBar *horizontalScrollBar() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // Emitted synchronously; the receiver writes its answer into *result
     // (which starts as 0).

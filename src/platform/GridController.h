@@ -1,0 +1,123 @@
+#pragma once
+
+// The working part of CGridCtrl: holds the model, the table view with its
+// headers and corner cell, and the open in-place editor, and carries out the
+// control's rules: the end-of-edit step and the moments it runs at, editing,
+// and the end-of-label-edit notification.
+
+#include "CGridCtrl.h"
+#include "GridEvents.h"
+#include "GridModel.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class CGridCell;
+class CInPlaceEdit;
+class GridCornerCell;
+class GridHeaderView;
+class GridTableView;
+class QLineEdit;
+
+class GridController : public QObject, public GridEvents
+{
+    Q_OBJECT
+
+public:
+    explicit GridController(CGridCtrl *owner);
+    ~GridController() override;
+
+    GridModel *model() const { return m_model; }
+    GridTableView *view() const { return m_view; }
+
+    // --- structure -------------------------------------------------------
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+    void setFixedRowCount(int rows);
+    void setFixedColumnCount(int columns);
+    void deleteAllItems();
+
+    // --- cells -------------------------------------------------------------
+    // Writes through `change` to the cell and shows the result.
+    template<class Change>
+    void changeCell(int row, int column, Change change);
+    void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
+    void setColumnWidth(int column, int pixels);
+    void setRowHeight(int row, int pixels);
+
+    // --- settings ------------------------------------------------------------
+    void setDefaultCellBackground(const QColor &colour);
+    QColor defaultCellBackground() const { return m_defaultBackground; }
+    void setTextDragAndDrop(bool on);
+    void setFixedCellSelection(bool on);
+    void setColumnsCollapsible(bool on);
+
+    // --- current cell, editing, the end-of-edit step ---------------------------
+    GridCellId currentCell() const;
+    void setCurrentCell(int row, int column);
+    void editCell(int row, int column);
+    QWidget *editor() const;
+    void discardEditor();
+    bool runEndEditStep();
+    bool continueFlag() const { return m_continue; }
+    // The owner widget was resized: the step runs, then the table is laid out.
+    void ownerResized();
+
+    // --- for tests ---------------------------------------------------------------
+    QWidget *cellSurface(int row, int column) const;
+    QRect cellRect(int row, int column) const;
+
+    // --- GridEvents ----------------------------------------------------------------
+    bool cellPressed() override;
+    void rightButtonReleased() override;
+    bool userStep() override;
+    bool isOwnScroll() const override;
+    bool isEditing() const override;
+    void startEdit(const QModelIndex &index, EditStart how, const QString &typed) override;
+    void clearCell(const QModelIndex &index) override;
+    bool dropText(const QModelIndex &index, const std::string &bytes) override;
+    void cellsMoved() override;
+
+private:
+    // Scrolls and layouts while it lives are the table's own: no step.
+    class OwnScroll;
+
+    int notify(int code, int row, int column);
+    bool step();
+    void openEditor(QLineEdit *lineEdit, const QModelIndex &index, bool arrowsLeave);
+    // Ends the open editor as on focus loss: stores a changed text.
+    void commitEditor();
+    void closeEditor(bool store);
+    void leaveEditor(int key, Qt::KeyboardModifiers modifiers);
+    void storeByUser(const GridCellId &cell, const std::string &bytes);
+    void syncHeaders();
+    void updateHeaderVisibility(bool force = false);
+    void applyPalette(QLineEdit *lineEdit, const CGridCell &cell) const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    CGridCtrl *m_owner;
+    GridModel *m_model;
+    GridTableView *m_view;
+    GridHeaderView *m_horizontalHeader;
+    GridHeaderView *m_verticalHeader;
+    GridCornerCell *m_corner = nullptr;
+    CInPlaceEdit *m_edit = nullptr;
+    QColor m_defaultBackground{255, 255, 224};
+    int m_ownScroll = 0;
+    bool m_inStep = false;
+    bool m_continue = true;
+    bool m_resetting = false;
+};
+
+template<class Change>
+void GridController::changeCell(int row, int column, Change change)
+{
+    if (CGridCell *cell = m_model->writableCell(row, column)) {
+        change(*cell);
+        m_model->cellChanged(row, column);
+    }
+}

@@ -1,0 +1,123 @@
+#include "GridCornerCell.h"
+
+#include "CGridCell.h"
+#include "GridEvents.h"
+#include "GridModel.h"
+#include "TextCodec.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
+
+#include <utility>
+
+GridCornerCell::GridCornerCell(QAbstractButton *button, GridModel *model, GridEvents *events)
+    : QObject(button)
+    , m_button(button)
+    , m_model(model)
+    , m_events(events)
+{
+    m_button->installEventFilter(this);
+    m_button->setMouseTracking(true);
+}
+
+bool GridCornerCell::onBorder(int x) const
+{
+    constexpr int grip = 4;
+    return x >= m_button->width() - grip;
+}
+
+bool GridCornerCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_button)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        paint();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return handleMouse(event);
+    default:
+        return false;
+    }
+}
+
+bool GridCornerCell::handleMouse(QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const int x = mouse->position().toPoint().x();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_pressDropped = false;
+        m_resizing = false;
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        if (!m_events->cellPressed()) {
+            m_pressDropped = true;
+            return true;
+        }
+        if (onBorder(x) && columnWidth && setColumnWidth) {
+            m_resizing = true;
+            m_resizeFromX = x;
+            m_resizeFromWidth = columnWidth();
+            return true;
+        }
+        m_pressDropped = !m_selectsAll;
+        return m_pressDropped;
+    case QEvent::MouseMove:
+        if (m_resizing) {
+            setColumnWidth(m_resizeFromWidth + x - m_resizeFromX);
+            return true;
+        }
+        if (mouse->buttons() == Qt::NoButton) {
+            if (onBorder(x))
+                m_button->setCursor(Qt::SplitHCursor);
+            else
+                m_button->unsetCursor();
+        }
+        return m_pressDropped;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::RightButton) {
+            m_events->rightButtonReleased();
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return true;
+        if (std::exchange(m_resizing, false))
+            return true;
+        return std::exchange(m_pressDropped, false);
+    default:
+        return false;
+    }
+}
+
+void GridCornerCell::paint()
+{
+    QStylePainter painter(m_button);
+    QStyleOptionHeader option;
+    option.initFrom(m_button);
+    option.rect = m_button->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.textAlignment = Qt::AlignCenter;
+    option.state |= QStyle::State_Raised;
+    if (m_button->isDown())
+        option.state |= QStyle::State_Sunken;
+    if (m_model->fixedRows() > 0 && m_model->fixedColumns() > 0 && m_model->contains(0, 0)) {
+        const CGridCell &cell = m_model->cellAt(0, 0);
+        option.text = TextCodec::toScreen(cell.text);
+        if (cell.background) {
+            option.palette.setColor(QPalette::Button, *cell.background);
+            option.palette.setColor(QPalette::Window, *cell.background);
+        }
+        if (cell.foreground)
+            option.palette.setColor(QPalette::ButtonText, *cell.foreground);
+        if (cell.font)
+            painter.setFont(*cell.font);
+    }
+    painter.drawControl(QStyle::CE_Header, option);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the parts of the table control (the table view, its headers and the
+// corner cell) ask of the control as a whole when the user acts on them.
+
+#include <QModelIndex>
+#include <QString>
+
+#include <string>
+
+class GridEvents
+{
+public:
+    enum class EditStart {
+        Click,  // as a mouse click on the current cell: caret after the text, arrows stay inside
+        Typed   // by typing on the current cell: the typed text replaces the cell's, arrows leave
+    };
+
+    virtual ~GridEvents() = default;
+
+    // A left-button press on a cell, header cells included: the table takes
+    // the focus (which ends an open editor), the continue flag is set and the
+    // end-of-edit step runs. False: the press is to be dropped.
+    virtual bool cellPressed() = 0;
+    // A right-button release over the table: the end-of-edit step runs.
+    virtual void rightButtonReleased() = 0;
+    // The user is about to scroll the table or move its current cell: the
+    // end-of-edit step runs, unless it is running already or the table is
+    // scrolling on its own account. Returns the answer (true when accepted or
+    // when the step did not run).
+    virtual bool userStep() = 0;
+    // Whether the table scrolls on its own account just now (the owner's calls,
+    // rebuilds, the end-of-edit step in progress): no step for such scrolls.
+    virtual bool isOwnScroll() const = 0;
+
+    virtual bool isEditing() const = 0;
+    virtual void startEdit(const QModelIndex &index, EditStart how, const QString &typed) = 0;
+    // The Delete key on the current cell.
+    virtual void clearCell(const QModelIndex &index) = 0;
+    // Text dragged from a cell (or elsewhere) is dropped on the cell. False
+    // when the drop is refused.
+    virtual bool dropText(const QModelIndex &index, const std::string &bytes) = 0;
+    // The cells moved on the screen (scroll, resize, new layout).
+    virtual void cellsMoved() = 0;
+};

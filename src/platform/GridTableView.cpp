@@ -1,0 +1,321 @@
+#include "GridTableView.h"
+
+#include "CGridCell.h"
+#include "GridEvents.h"
+#include "GridModel.h"
+#include "GridTextDrag.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <utility>
+
+GridTableView::GridTableView(GridModel *model, GridEvents *events, QWidget *parent)
+    : QTableView(parent)
+    , m_model(model)
+    , m_events(events)
+{
+    setModel(model);
+    // Editing is the control's own (GridEvents::startEdit), not the view's.
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectItems);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setDragDropOverwriteMode(true);
+    setDropIndicatorShown(false);
+}
+
+void GridTableView::navigateByKey(QKeyEvent *event)
+{
+    m_inKeyMove = true;
+    m_stepRanForMove = false;
+    QTableView::keyPressEvent(event);
+    m_inKeyMove = false;
+    m_stepRanForMove = false;
+}
+
+void GridTableView::layOutNow()
+{
+    ++m_layingOut;
+    executeDelayedItemsLayout();
+    --m_layingOut;
+}
+
+bool GridTableView::isOwnScroll() const
+{
+    return m_layingOut > 0 || m_events->isOwnScroll();
+}
+
+// Where a scroll to `index` would take the scroll bars, found by scrolling
+// with their signals blocked and putting them back.
+bool GridTableView::wouldScrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return false;
+    layOutNow();
+    QScrollBar *horizontal = horizontalScrollBar();
+    QScrollBar *vertical = verticalScrollBar();
+    const int oldHorizontal = horizontal->value();
+    const int oldVertical = vertical->value();
+    const QSignalBlocker blockHorizontal(horizontal);
+    const QSignalBlocker blockVertical(vertical);
+    QTableView::scrollTo(index, hint);
+    const bool moves = horizontal->value() != oldHorizontal || vertical->value() != oldVertical;
+    horizontal->setValue(oldHorizontal);
+    vertical->setValue(oldVertical);
+    return moves;
+}
+
+void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (m_stepRanForMove || m_announcedScroll || m_scrollsAfterStep > 0 || isOwnScroll()
+        || !wouldScrollTo(index, hint)) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const QPersistentModelIndex target(index);
+    m_events->userStep();
+    if (!target.isValid())
+        return;
+    ++m_scrollsAfterStep;
+    QTableView::scrollTo(target, hint);
+    --m_scrollsAfterStep;
+}
+
+void GridTableView::scrollContentsBy(int dx, int dy)
+{
+    // Scroll bar actions, the wheel, keyboard moves and edits have run the
+    // step before the scroll bars moved; this catches any other cause.
+    if (!m_stepRanForMove && !m_announcedScroll && m_scrollsAfterStep == 0 && !isOwnScroll())
+        m_events->userStep();
+    QTableView::scrollContentsBy(dx, dy);
+    m_events->cellsMoved();
+}
+
+void GridTableView::updateGeometries()
+{
+    ++m_layingOut;
+    QTableView::updateGeometries();
+    --m_layingOut;
+    m_events->cellsMoved();
+}
+
+QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
+    if (!m_inKeyMove)
+        return target;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !target.isValid() || target == current)
+        return target;
+    // A move to another row, or one that scrolls, runs the end-of-edit step
+    // first; a rejection keeps the current cell.
+    if (target.row() == current.row() && !wouldScrollTo(target, EnsureVisible))
+        return target;
+    const QPersistentModelIndex kept(target);
+    const bool accepted = m_events->userStep();
+    m_stepRanForMove = true;
+    if (!accepted || !kept.isValid())
+        return currentIndex();
+    return kept;
+}
+
+void GridTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_events->isEditing()) {
+        // A key the open editor left alone: it must not move the table.
+        event->accept();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (event->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (plain) {
+            if (current.isValid())
+                m_events->startEdit(current, GridEvents::EditStart::Click, {});
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (plain) {
+            if (current.isValid())
+                m_events->clearCell(current);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab moves between cells and never out of the table.
+        navigateByKey(event);
+        event->accept();
+        return;
+    default:
+        if (plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            if (current.isValid())
+                m_events->startEdit(current, GridEvents::EditStart::Typed, event->text());
+            event->accept();
+            return;
+        }
+        break;
+    }
+    navigateByKey(event);
+}
+
+void GridTableView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressDropped = false;
+    m_editOnRelease = QPersistentModelIndex();
+    // Only the left button acts on cells; a press beyond the last row or
+    // column does nothing.
+    if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()
+        || !m_events->cellPressed()) {
+        m_pressDropped = event->button() == Qt::LeftButton;
+        event->accept();
+        return;
+    }
+    // The end-of-edit step may have changed the table under the mouse.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        m_pressDropped = true;
+        event->accept();
+        return;
+    }
+    const bool onCurrent = index == currentIndex() && !m_events->isEditing()
+        && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+    pressWithoutDelayedScroll(event);
+    if (onCurrent)
+        m_editOnRelease = index;
+}
+
+// The table view would scroll a partly shown cell into view a moment after
+// the press, when the user may be typing into it already; the cell comes into
+// view when its edit begins instead.
+void GridTableView::pressWithoutDelayedScroll(QMouseEvent *event)
+{
+    setAutoScroll(false);
+    QTableView::mousePressEvent(event);
+    setAutoScroll(true);
+}
+
+void GridTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressDropped = false;
+    m_editOnRelease = QPersistentModelIndex();
+    if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()
+        || !m_events->cellPressed()) {
+        m_pressDropped = event->button() == Qt::LeftButton;
+        event->accept();
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        m_pressDropped = true;
+        event->accept();
+        return;
+    }
+    if (index != currentIndex())
+        pressWithoutDelayedScroll(event);
+    if (index == currentIndex())
+        m_events->startEdit(index, GridEvents::EditStart::Click, {});
+}
+
+void GridTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressDropped) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void GridTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_events->rightButtonReleased();
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    if (std::exchange(m_pressDropped, false)) {
+        event->accept();
+        return;
+    }
+    const QPersistentModelIndex edit = std::exchange(m_editOnRelease, QPersistentModelIndex());
+    QTableView::mouseReleaseEvent(event);
+    // A click on the cell that was current already opens its editor.
+    if (edit.isValid() && edit == indexAt(event->position().toPoint()) && edit == currentIndex()
+        && !m_events->isEditing())
+        m_events->startEdit(edit, GridEvents::EditStart::Click, {});
+}
+
+void GridTableView::startDrag(Qt::DropActions)
+{
+    m_editOnRelease = QPersistentModelIndex();
+    const GridCellId source = m_model->cellFor(currentIndex());
+    if (!source.isValid())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(GridTextDrag::mimeDataFor(m_model->cellAt(source.row, source.column).text));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+bool GridTableView::acceptsDrop(const QDropEvent *event, QModelIndex *target) const
+{
+    if (!GridTextDrag::carriesText(event->mimeData()))
+        return false;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const GridCellId cell = m_model->cellFor(index);
+    if (!cell.isValid() || !m_model->isEditable(cell.row, cell.column))
+        return false;
+    *target = index;
+    return true;
+}
+
+void GridTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (GridTextDrag::carriesText(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void GridTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QModelIndex target;
+    if (acceptsDrop(event, &target)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void GridTableView::dropEvent(QDropEvent *event)
+{
+    QModelIndex target;
+    if (!acceptsDrop(event, &target)) {
+        event->ignore();
+        return;
+    }
+    if (!m_events->dropText(target, GridTextDrag::bytesOf(event->mimeData()))) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// A table control in a shown window, filled like the editor's code table
+// (header row, row-number column, text column 1, numeric column 2), and a
+// receiver that records every notification and answers the end-of-edit
+// notification as the test says.
+
+#include "CGridCellNumeric.h"
+#include "CGridCtrl.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GridFixture : public ::testing::Test
+{
+public:
+    struct Seen
+    {
+        int code;
+        int row;
+        int column;
+        friend bool operator==(const Seen &, const Seen &) = default;
+        friend std::ostream &operator<<(std::ostream &out, const Seen &s)
+        {
+            return out << (s.code == GridNotification::EndEdit ? "step" : "label") << "(" << s.row << ", "
+                       << s.column << ")";
+        }
+    };
+
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(500, 400);
+        grid = new CGridCtrl(window.get());
+        grid->setGeometry(10, 10, 400, 300);
+        QObject::connect(grid, &CGridCtrl::notified, [this](const GridNotification &n, int *result) {
+            seen.push_back({n.code, n.row, n.column});
+            if (n.code == GridNotification::EndEdit)
+                *result = endEditAnswer;
+            if (onNotified)
+                onNotified(n, result);
+        });
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override { window.reset(); }
+
+public:
+    // Header row "No.", "Code", "Short cut" and `dataRows` rows; row r holds
+    // "r", "C<r>" and "<r>".
+    void buildCodeTable(int dataRows)
+    {
+        grid->deleteAllItems();
+        grid->setRowCount(1);
+        grid->setColumnCount(3);
+        const char *headers[] = {"No.", "Code", "Short cut"};
+        for (int column = 0; column < 3; ++column) {
+            grid->setCellText(0, column, headers[column]);
+            grid->setColumnWidth(column, column == 0 ? 40 : 150);
+        }
+        grid->setRowHeight(0, 24);
+        grid->setFixedRowCount(1);
+        grid->setFixedColumnCount(1);
+        for (int row = 1; row <= dataRows; ++row)
+            appendRow("C" + std::to_string(row), std::to_string(row));
+        seen.clear();
+    }
+
+    void appendRow(const std::string &code, const std::string &shortcut)
+    {
+        const int row = grid->rowCount();
+        grid->setRowCount(row + 1);
+        grid->setCellText(row, 0, std::to_string(row));
+        grid->setCell(row, 1, code, Qt::white, Qt::black);
+        grid->setCell(row, 2, shortcut, Qt::white, Qt::black);
+        grid->setCellType<CGridCellNumeric>(row, 2);
+        grid->setRowHeight(row, 24);
+    }
+
+    // The scrolling table itself, which takes keys when no editor is open.
+    QTableView *table() const { return grid->findChild<QTableView *>(); }
+    QLineEdit *lineEditor() const { return qobject_cast<QLineEdit *>(grid->editor()); }
+
+    void press(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(grid->cellSurface(row, column), button, {}, grid->cellCentre(row, column));
+    }
+    void release(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(grid->cellSurface(row, column), button, {}, grid->cellCentre(row, column));
+    }
+    void click(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(row, column, button);
+        release(row, column, button);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    }
+
+    // Types ASCII text where the keyboard focus is, as the user does.
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+
+    std::vector<Seen> endEdits() const { return only(GridNotification::EndEdit); }
+    std::vector<Seen> labelEdits() const { return only(GridNotification::EndLabelEdit); }
+
+    std::vector<Seen> only(int code) const
+    {
+        std::vector<Seen> result;
+        for (const Seen &s : seen)
+            if (s.code == code)
+                result.push_back(s);
+        return result;
+    }
+
+    static Seen step(int row, int column) { return {GridNotification::EndEdit, row, column}; }
+    static Seen label(int row, int column) { return {GridNotification::EndLabelEdit, row, column}; }
+
+    std::unique_ptr<QWidget> window;
+    CGridCtrl *grid = nullptr;
+    std::vector<Seen> seen;
+    int endEditAnswer = 0;
+    std::function<void(const GridNotification &, int *)> onNotified;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const GridCellId &cell)
+{
+    return out << "(" << cell.row << ", " << cell.column << ")";
+}
