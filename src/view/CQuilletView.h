@@ -7,12 +7,18 @@
 // the public part of this header. Private members may be added freely.
 
 #include "CodeList.h"
+#include "FileIo.h"
+#include "TreeImages.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGridCtrl;
+class CodeTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UserInteraction;
@@ -62,11 +68,42 @@ public:
     CGridCtrl *grid() const { return m_grid; }
     QTreeWidget *tree() const { return m_tree; }
 
+    // Test seam: the system calls a save makes (empty members: the real ones).
+    void setSaveFileCalls(SaveFileCalls calls) { m_saveFileCalls = std::move(calls); }
+
+    // The form's size: 411 x 200 dialog units.
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    class FileReadSink;
+    friend class FileReadSink;
+
     // Notification handlers of the table control and the code tree.
     void OnGridEndLabelEdit(const GridNotification &notification, int *result);
     void OnGridEndEdit(const GridNotification &notification, int *result);
     void OnTreeClick(const QPoint &position);
+
+    // Whether a "Code" cell of another row than `row` shows `code`.
+    bool isDuplicateCode(const std::string &code, int row) const;
+    // Turns down the code in row `row`: the message, then the editor open
+    // again on the row's "Code" cell.
+    void rejectCode(int row);
+    // Adds the root node with the code list's name when the tree is empty,
+    // so that codes never become top-level nodes or children of another code.
+    void ensureRootNode();
+    // Index of the record that code-table row `row` shows, or npos for a
+    // row that has not been committed yet.
+    std::size_t recordOfRow(int row) const;
+    void shrinkFrameToForm();
+
+    // File commands; each returns whether the code list was saved.
+    bool save();
+    bool saveAs();
+    bool saveTo(const QString &path);
+    void setModified(bool modified) { m_modified = modified; }
 
     UserInteraction &m_ui;
     TableMode m_tableMode = CodeTable;
@@ -75,4 +112,10 @@ private:
     bool m_modified = false;
     CGridCtrl *m_grid = nullptr;
     QTreeWidget *m_tree = nullptr;
+    CodeTree *m_codeTree = nullptr;
+    QFont m_tableFont;
+    TreeImages::Set m_treeImages;
+    SaveFileCalls m_saveFileCalls;
+    // For each code-table row, the record it shows (npos: none yet).
+    std::vector<std::size_t> m_rowRecords;
 };
