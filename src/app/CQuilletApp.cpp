@@ -1,0 +1,50 @@
+#include "CQuilletApp.h"
+
+#include "AppIcon.h"
+#include "CMainFrame.h"
+#include "CQuilletDoc.h"
+#include "CQuilletView.h"
+#include "QtUserInteraction.h"
+
+#include <QApplication>
+
+const QString CQuilletApp::ApplicationName = QStringLiteral("Quillet");
+const QString CQuilletApp::OrganizationName =
+    QStringLiteral("Local AppWizard-Generated Applications");
+
+CQuilletApp::CQuilletApp(UserInteraction *ui)
+    : m_ownUi(ui ? nullptr : std::make_unique<QtUserInteraction>())
+    , m_ui(ui ? ui : m_ownUi.get())
+{
+}
+
+CQuilletApp::~CQuilletApp() = default;
+
+void CQuilletApp::InitInstance(const QStringList &arguments)
+{
+    // The name is the caption of every message box. Nothing is stored under
+    // the organization; it only names where settings would go.
+    QApplication::setApplicationName(ApplicationName);
+    QApplication::setOrganizationName(OrganizationName);
+    QApplication::setWindowIcon(applicationIcon());
+
+    m_doc = new CQuilletDoc(this);
+    m_frame = std::make_unique<CMainFrame>(*m_ui);
+    connect(m_frame.get(), &CMainFrame::aboutRequested, this, &CQuilletApp::OnAppAbout);
+    m_frame->view()->OnInitialUpdate();
+    m_frame->show();
+
+    // A file named on the command line is opened as File Open opens it; if it
+    // cannot be, the view says so and the window stays empty.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('-'))) {
+            m_frame->view()->openFile(arguments[i]);
+            break;
+        }
+    }
+}
+
+void CQuilletApp::OnAppAbout()
+{
+    m_ui->showAbout(m_frame.get());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CQuilletDoc;
+class QtUserInteraction;
+class UserInteraction;
+
+// The application: names itself, creates the document, the main window and
+// its view, and opens a file named on the command line. About is its own
+// command.
+class CQuilletApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString ApplicationName;
+    static const QString OrganizationName;
+
+    // Talks to the user through `ui`; without one, through Qt's dialogs.
+    explicit CQuilletApp(UserInteraction *ui = nullptr);
+    ~CQuilletApp() override;
+
+    // Start-up. `arguments` as QCoreApplication::arguments(): the program,
+    // then optionally the path of a code list file to open.
+    void InitInstance(const QStringList &arguments);
+
+    void OnAppAbout();
+
+    CMainFrame *mainFrame() const { return m_frame.get(); }
+    CQuilletDoc *document() const { return m_doc; }
+
+private:
+    std::unique_ptr<QtUserInteraction> m_ownUi;
+    UserInteraction *m_ui;
+    CQuilletDoc *m_doc = nullptr;
+    std::unique_ptr<CMainFrame> m_frame;
+};

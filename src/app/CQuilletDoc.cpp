@@ -1,0 +1,6 @@
+#include "CQuilletDoc.h"
+
+CQuilletDoc::CQuilletDoc(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,128 @@
+#include "QtUserInteraction.h"
+
+#include "CAboutDlg.h"
+#include "CNewCodeNameDlg.h"
+#include "CRenameCodeDlg.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+const QString QtUserInteraction::FileFilter = QStringLiteral("GeoDB file(*.crf)");
+const QString QtUserInteraction::DefaultSuffix = QStringLiteral("crf");
+
+void QtUserInteraction::showMessage(QWidget *owner, const QString &text, Icon icon)
+{
+    runModal(*makeMessageBox(owner, text, icon));
+}
+
+UserInteraction::Answer QtUserInteraction::askYesNoCancel(QWidget *owner, const QString &text)
+{
+    switch (runModal(*makeQuestionBox(owner, text))) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString QtUserInteraction::chooseOpenPath(QWidget *owner)
+{
+    return chosenPath(*makeOpenDialog(owner));
+}
+
+QString QtUserInteraction::chooseSavePath(QWidget *owner)
+{
+    return chosenPath(*makeSaveDialog(owner));
+}
+
+bool QtUserInteraction::askNewCodeName(QWidget *owner, std::string &name, std::string &author)
+{
+    CNewCodeNameDlg dialog(*this, owner);
+    if (runModal(dialog) != QDialog::Accepted)
+        return false;
+    name = dialog.name();
+    author = dialog.author();
+    return true;
+}
+
+bool QtUserInteraction::askRenameCode(QWidget *owner, std::string &name)
+{
+    CRenameCodeDlg dialog(owner);
+    dialog.setName(name);
+    if (runModal(dialog) != QDialog::Accepted)
+        return false;
+    name = dialog.name();
+    return true;
+}
+
+void QtUserInteraction::showAbout(QWidget *owner)
+{
+    CAboutDlg dialog(owner);
+    runModal(dialog);
+}
+
+std::unique_ptr<QMessageBox> QtUserInteraction::makeMessageBox(QWidget *owner, const QString &text,
+                                                               Icon icon)
+{
+    auto box = std::make_unique<QMessageBox>(
+        icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+        QApplication::applicationName(), text, QMessageBox::Ok, owner);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> QtUserInteraction::makeQuestionBox(QWidget *owner, const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Question, QApplication::applicationName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+std::unique_ptr<QFileDialog> QtUserInteraction::makeOpenDialog(QWidget *owner)
+{
+    auto dialog = makeFileDialog(owner);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that cannot be opened is reported by the reader, not refused here.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtUserInteraction::makeSaveDialog(QWidget *owner)
+{
+    auto dialog = makeFileDialog(owner);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> QtUserInteraction::makeFileDialog(QWidget *owner)
+{
+    auto dialog = std::make_unique<QFileDialog>(owner);
+    // Qt's own dialog: the desktop's choosers neither add the default suffix
+    // nor let an open chooser take a name that does not exist.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setNameFilter(FileFilter);
+    dialog->setDefaultSuffix(DefaultSuffix);
+    return dialog;
+}
+
+QString QtUserInteraction::chosenPath(QFileDialog &dialog)
+{
+    if (runModal(dialog) != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+int QtUserInteraction::runModal(QDialog &dialog)
+{
+    return dialog.exec();
+}

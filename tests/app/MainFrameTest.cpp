@@ -1,0 +1,297 @@
+// The main window: its frame, menus, command routing, taken keys and closing.
+#include "QtPrinters.h"
+#include "CGridCtrl.h"
+#include "CMainFrame.h"
+#include "CQuilletView.h"
+#include "CommandIds.h"
+#include "DialogUnits.h"
+#include "FakeUserInteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Every taken key of the accelerator table.
+const QKeyCombination takenKeys[] = {
+    Qt::CTRL | Qt::Key_Z,  Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_X,
+    Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert,
+    Qt::CTRL | Qt::Key_V,  Qt::SHIFT | Qt::Key_Insert, QKeyCombination(Qt::Key_F6),
+    Qt::SHIFT | Qt::Key_F6,
+};
+
+void press(QWidget *widget, QKeyCombination keys)
+{
+    QTest::keyClick(widget, keys.key(), keys.keyboardModifiers());
+}
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame.view()->OnInitialUpdate();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+
+    QAction *command(int id)
+    {
+        QAction *action = frame.commandAction(id);
+        EXPECT_NE(action, nullptr) << id;
+        return action;
+    }
+
+    // File New named "Roads": the code table with one empty row.
+    void startCodeList()
+    {
+        ui.newNames.push_back({true, "Roads", "Ann"});
+        frame.view()->OnFileNew();
+        ASSERT_EQ(grid()->rowCount(), 2);
+    }
+
+    // Opens the cell editor on the code of row `row`.
+    QLineEdit *editCode(int row)
+    {
+        grid()->editCell(row, 1);
+        auto *editor = qobject_cast<QLineEdit *>(grid()->editor());
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    // Types a code into the last row and commits it.
+    void commitCode(const char *code)
+    {
+        const int row = grid()->rowCount() - 1;
+        QLineEdit *editor = editCode(row);
+        QTest::keyClicks(editor, code);
+        grid()->runEndEditStep();
+        ASSERT_EQ(frame.view()->codeList().recordAt(frame.view()->codeList().count() - 1).Code, code);
+    }
+
+    CGridCtrl *grid() { return frame.view()->grid(); }
+
+    FakeUserInteraction ui;
+    CMainFrame frame{ui};
+};
+
+TEST_F(MainFrameTest, FixedTitleNoMinimizeMaximizeNoToolbarOrStatusBarAndSizedToTheForm)
+{
+    EXPECT_EQ(frame.windowTitle(), "Velmora Quillet");
+    const Qt::WindowFlags flags = frame.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_NE(frame.minimumSize(), frame.maximumSize());  // the border still resizes
+
+    EXPECT_TRUE(frame.findChildren<QToolBar *>().isEmpty());
+    EXPECT_TRUE(frame.findChildren<QStatusBar *>().isEmpty());
+    EXPECT_EQ(frame.centralWidget(), frame.view());
+    EXPECT_EQ(frame.view()->size(), DialogUnits::toPixels(QSize(411, 200)));
+}
+
+TEST_F(MainFrameTest, MenusHaveTheirItemsInOrderWithShortcutsAndCommandIds)
+{
+    struct Item
+    {
+        QString menu;
+        QString text;
+        QKeySequence keys;
+        int id;
+    };
+    const std::vector<Item> expected = {
+        {"&File", "&New", QKeySequence("Ctrl+N"), 57600},
+        {"&File", "&Open...", QKeySequence("Ctrl+O"), 57601},
+        {"&File", "&Save", QKeySequence("Ctrl+S"), 57603},
+        {"&File", "Save &As...", {}, 57604},
+        {"&File", "E&xit", {}, 57665},
+        {"&Options", "CodeName", {}, 32773},
+        {"&Help", "&About Quillet...", {}, 57664},
+    };
+    std::vector<Item> items;
+    QStringList menus;
+    for (QAction *menuAction : frame.menuBar()->actions()) {
+        ASSERT_NE(menuAction->menu(), nullptr);
+        menus << menuAction->text();
+        for (QAction *action : menuAction->menu()->actions()) {
+            EXPECT_FALSE(action->isSeparator());
+            EXPECT_TRUE(action->isEnabled());
+            items.push_back({menuAction->text(), action->text(), action->shortcut(), action->data().toInt()});
+        }
+    }
+    EXPECT_EQ(menus, (QStringList{"&File", "&Options", "&Help"}));
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].menu, expected[i].menu) << i;
+        EXPECT_EQ(items[i].text, expected[i].text) << i;
+        EXPECT_EQ(items[i].keys, expected[i].keys) << i;
+        EXPECT_EQ(items[i].id, expected[i].id) << i;
+    }
+}
+
+TEST(MainFrame, MenuCommandsReachTheirHandlersAndTheTitleStays)
+{
+    struct Route
+    {
+        int id;
+        const char *what;
+        std::function<int(const FakeUserInteraction &)> count;
+    };
+    const Route routes[] = {
+        {CommandId::FileNew, "new-name dialog", [](auto &ui) { return ui.newNameDialogShown; }},
+        {CommandId::FileOpen, "open chooser", [](auto &ui) { return ui.openChooserShown; }},
+        {CommandId::FileSave, "save chooser (no file yet)", [](auto &ui) { return ui.saveChooserShown; }},
+        {CommandId::FileSaveAs, "save chooser", [](auto &ui) { return ui.saveChooserShown; }},
+        {CommandId::CodeName, "rename dialog", [](auto &ui) { return ui.renameDialogShown; }},
+    };
+    for (const Route &route : routes) {
+        SCOPED_TRACE(route.what);
+        FakeUserInteraction ui;
+        CMainFrame frame(ui);
+        frame.view()->OnInitialUpdate();
+        frame.show();
+        QSignalSpy about(&frame, &CMainFrame::aboutRequested);
+        frame.commandAction(route.id)->trigger();
+        EXPECT_EQ(route.count(ui), 1);
+        EXPECT_EQ(about.count(), 0);
+        EXPECT_EQ(frame.windowTitle(), "Velmora Quillet");
+        EXPECT_TRUE(frame.isVisible());
+    }
+}
+
+TEST_F(MainFrameTest, AboutIsPassedOnToTheApplication)
+{
+    QSignalSpy about(&frame, &CMainFrame::aboutRequested);
+    command(CommandId::AppAbout)->trigger();
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(ui.aboutShown, 0);  // the frame does not show it itself
+}
+
+TEST_F(MainFrameTest, CtrlNOAndSWorkFromTheTreeAndFromAnOpenCellEditor)
+{
+    frame.view()->tree()->setFocus();
+    press(frame.view()->tree(), Qt::CTRL | Qt::Key_N);
+    EXPECT_EQ(ui.newNameDialogShown, 1);
+    press(frame.view()->tree(), Qt::CTRL | Qt::Key_O);
+    EXPECT_EQ(ui.openChooserShown, 1);
+    press(frame.view()->tree(), Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(ui.saveChooserShown, 1);
+
+    startCodeList();
+    QLineEdit *editor = editCode(1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    press(editor, Qt::CTRL | Qt::Key_N);
+    EXPECT_EQ(ui.newNameDialogShown, 3);
+}
+
+TEST_F(MainFrameTest, TakenKeysDoNothingInAnOpenCellEditor)
+{
+    startCodeList();
+    QApplication::clipboard()->setText("CLIP");
+    QLineEdit *editor = editCode(1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "abc");
+    for (const QKeyCombination keys : takenKeys) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        editor->selectAll();
+        press(editor, keys);
+        EXPECT_EQ(editor->text(), "abc");
+        EXPECT_EQ(QApplication::clipboard()->text(), "CLIP");
+        EXPECT_TRUE(grid()->isEditing());
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+    }
+    EXPECT_EQ(frame.view()->codeList().count(), 0u);
+}
+
+TEST_F(MainFrameTest, TakenKeysDoNothingOnTheTableOrTheTree)
+{
+    startCodeList();
+    commitCode("A1");
+    // A tree view copies its current item's text with Ctrl+C unless the key is taken.
+    QTreeWidget *tree = frame.view()->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QApplication::clipboard()->setText("CLIP");
+    QWidget *const targets[] = {grid(), tree};
+    for (QWidget *target : targets) {
+        grid()->setCurrentCell(1, 1);
+        target->setFocus();
+        for (const QKeyCombination keys : takenKeys) {
+            SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+            press(QApplication::focusWidget(), keys);
+            EXPECT_EQ(grid()->cellText(1, 1), "A1");
+            EXPECT_EQ(QApplication::clipboard()->text(), "CLIP");
+            EXPECT_FALSE(grid()->isEditing());
+        }
+    }
+    EXPECT_EQ(frame.view()->codeList().recordAt(0).Code, "A1");
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "A1");
+}
+
+TEST_F(MainFrameTest, TakenKeysStillWorkInOtherWindows)
+{
+    QApplication::clipboard()->setText("CLIP");
+    QLineEdit other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    press(&other, Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(other.text(), "CLIP");
+}
+
+TEST_F(MainFrameTest, ExitAndTheCloseBoxCloseAtOnceWhenNothingIsUnsaved)
+{
+    command(CommandId::AppExit)->trigger();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+TEST(MainFrame, ExitAndTheCloseBoxAskForUnsavedChangesAndCancelKeepsTheWindow)
+{
+    const std::pair<const char *, std::function<void(CMainFrame &)>> ways[] = {
+        {"Exit", [](CMainFrame &f) { f.commandAction(CommandId::AppExit)->trigger(); }},
+        {"close box", [](CMainFrame &f) { f.close(); }},
+    };
+    for (const auto &[label, closeIt] : ways) {
+        SCOPED_TRACE(label);
+        FakeUserInteraction ui;
+        CMainFrame frame(ui);
+        frame.view()->OnInitialUpdate();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ui.newNames.push_back({true, "Roads", "Ann"});
+        frame.view()->OnFileNew();
+        frame.view()->grid()->editCell(1, 1);
+        QTest::keyClicks(frame.view()->grid()->editor(), "A1");
+        frame.view()->grid()->runEndEditStep();
+        ASSERT_TRUE(frame.view()->isModified());
+
+        ui.answers = {UserInteraction::Answer::Cancel};
+        closeIt(frame);
+        EXPECT_EQ(ui.questions.size(), 1);
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(frame.view()->codeList().count(), 1u);
+
+        ui.answers = {UserInteraction::Answer::No};
+        closeIt(frame);
+        EXPECT_EQ(ui.questions.size(), 2);
+        EXPECT_FALSE(frame.isVisible());
+    }
+}
+
+}
