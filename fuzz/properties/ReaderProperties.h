@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Properties that the readers of Quillet's inputs keep for any input at all.
+// Each check returns a description of the first property the input breaks,
+// or nothing. The fuzz targets abort on a description; the robustness tests
+// run the same checks over the seed corpus and every input a fuzzer found.
+namespace ReaderProperties {
+
+// The ".crf" reader:
+// - it reports as many codes as reached the code list, never more than the
+//   file has lines, and stops (if it stops) at one of the file's lines;
+// - a file it reads cleanly, written again by the writer, reads back
+//   cleanly to the same name and codes, and writing that gives the same
+//   bytes (14 + 9n lines for n codes);
+// - such a code list, exported as CSV and imported again, gives the same
+//   codes whenever import takes it.
+std::optional<std::string> checkCrfReader(std::string_view bytes);
+
+// The CSV import of quillet-crf:
+// - it takes at most one code per line of the text;
+// - a text it takes, exported again as CSV, imports to the same codes, and
+//   exporting those gives the same text;
+// - the codes it takes, written as a ".crf" file, read back cleanly to the
+//   same codes, unless a value holds a double quote followed (past blanks
+//   and tabs) by a comma, the one thing the ".crf" format cannot carry.
+std::optional<std::string> checkCsvImport(std::string_view bytes);
+
+} // namespace ReaderProperties

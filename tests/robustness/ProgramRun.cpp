@@ -1,0 +1,148 @@
+#include "ProgramRun.h"
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Exit statuses of the child before it runs the program.
+constexpr int CannotChangeUser = 125;
+constexpr int CannotReachProgram = 126;
+constexpr int CannotStart = 127;
+
+// In the child: gives up root, or ends with CannotChangeUser.
+void becomeNobody()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+        ::_exit(CannotChangeUser);
+}
+
+void limitFileSize(std::uint64_t limit)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit current{};
+    ::getrlimit(RLIMIT_FSIZE, &current);
+    current.rlim_cur = static_cast<rlim_t>(limit);
+    if (::setrlimit(RLIMIT_FSIZE, &current) != 0)
+        ::_exit(CannotStart);
+}
+
+void readAll(int outFd, int errFd, std::string &out, std::string &err)
+{
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string *targets[2] = {&out, &err};
+    int open = 2;
+    char buffer[65536];
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                targets[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+} // namespace
+
+RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const std::filesystem::path &workFolder,
+                               const ProgramOptions &options)
+{
+    std::vector<std::string> argvStrings{QUILLET_CRF_PROGRAM};
+    argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &argument : argvStrings)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+
+    m_pid = ::fork();
+    if (m_pid < 0)
+        throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0
+            || ::chdir(workFolder.c_str()) != 0)
+            ::_exit(CannotStart);
+        if (options.unprivileged) {
+            becomeNobody();
+            if (::access(argv[0], X_OK) != 0)
+                ::_exit(CannotReachProgram);
+        }
+        if (options.fileSizeLimit)
+            limitFileSize(*options.fileSizeLimit);
+        ::execv(argv[0], argv.data());
+        ::_exit(CannotStart);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    m_out = outPipe[0];
+    m_err = errPipe[0];
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (m_pid > 0 && !m_status) {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    if (m_out >= 0)
+        ::close(m_out);
+    if (m_err >= 0)
+        ::close(m_err);
+}
+
+bool RunningProgram::hasEnded()
+{
+    if (m_status)
+        return true;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+        m_status = status;
+    return m_status.has_value();
+}
+
+ProgramRun RunningProgram::finish()
+{
+    ProgramRun run;
+    readAll(m_out, m_err, run.out, run.err);
+    if (!m_status) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, 0) != m_pid)
+            throw std::runtime_error("waitpid failed");
+        m_status = status;
+    }
+    const int status = *m_status;
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.notStarted = run.exitStatus == CannotChangeUser || run.exitStatus == CannotReachProgram;
+    if (run.exitStatus == CannotStart)
+        throw std::runtime_error("quillet-crf could not be started");
+    return run;
+}

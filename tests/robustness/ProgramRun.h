@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How the built quillet-crf is to be run.
+struct ProgramOptions
+{
+    // Run as the unprivileged user "nobody" (65534) when the test runs as
+    // root, whom file permissions do not stop.
+    bool unprivileged = false;
+    // Largest file the program may write (RLIMIT_FSIZE), with the signal
+    // SIGXFSZ ignored: a write past it fails with EFBIG, as on a full disk.
+    std::optional<std::uint64_t> fileSizeLimit;
+};
+
+// What one run gave.
+struct ProgramRun
+{
+    int exitStatus = -1;  // -1: the program did not exit normally
+    std::string out;
+    std::string err;
+    // The program could not be started as the options ask (the user cannot
+    // be changed here, or cannot reach the program): nothing was run.
+    bool notStarted = false;
+};
+
+// One run of the built quillet-crf in a working folder, standard input
+// empty, standard output and error collected through pipes.
+class RunningProgram
+{
+public:
+    RunningProgram(const std::vector<std::string> &arguments, const std::filesystem::path &workFolder,
+                   const ProgramOptions &options = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // Whether the program has ended (without collecting it).
+    bool hasEnded();
+    // Waits for the program's end and collects what it wrote.
+    ProgramRun finish();
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::optional<int> m_status;
+};
+
+inline ProgramRun runQuilletCrf(const std::vector<std::string> &arguments, const std::filesystem::path &workFolder,
+                                const ProgramOptions &options = {})
+{
+    return RunningProgram(arguments, workFolder, options).finish();
+}

@@ -1,0 +1,237 @@
+// Faults while `quillet-crf import -o` saves, through the built program:
+// each ends with a clear error on standard error and exit status 1, the
+// previous file byte for byte as it was, and no temporary file left.
+#include "ProgramRun.h"
+#include "ScratchFolder.h"
+
+#include <CodeList.h>
+#include <CrfWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Csv = "Code,Shortcut,Info1\r\nTREE,12,oak\r\nFENCE,7,wood\r\n";
+const std::string OldContent = "old content\r\n";
+
+std::string newContent()
+{
+    CodeList list;
+    list.appendCode("TREE", "12");
+    list.setDefault("TREE", 1, "oak");
+    list.appendCode("FENCE", "7");
+    list.setDefault("FENCE", 1, "wood");
+    return writeCrf(list);
+}
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class ImportSaveFault : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder.write("in.csv", Csv);
+        folder.write("out.crf", OldContent);
+        fs::permissions(folder / "in.csv", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+                                               | fs::perms::others_read);
+    }
+
+    ProgramRun import(const std::string &target, const ProgramOptions &options = {}) const
+    {
+        return runQuilletCrf({"import", "in.csv", "-o", target}, folder.path(), options);
+    }
+
+    // A failed save: the message, exit status 1, the old file as it was and
+    // nothing else in the folder.
+    void expectRefused(const ProgramRun &run, const std::string &reason) const
+    {
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("Cannot save \"")) << run.err;
+        EXPECT_TRUE(contains(run.err, reason)) << run.err;
+        EXPECT_EQ(fileBytes(folder / "out.crf"), OldContent);
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{"in.csv", "out.crf"}));
+    }
+
+    ScratchFolder folder;
+};
+
+TEST_F(ImportSaveFault, FolderThatDoesNotExist)
+{
+    const ProgramRun run = import("missing/out.crf");
+    expectRefused(run, "No such file or directory");
+    EXPECT_TRUE(contains(run.err, "missing/out.crf")) << run.err;
+}
+
+TEST_F(ImportSaveFault, TargetThatIsAFolder)
+{
+    fs::remove(folder / "out.crf");
+    fs::create_directory(folder / "list.crf");
+    writeBytes(folder / "list.crf" / "inside.txt", "kept");
+
+    const ProgramRun run = import("list.crf");
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.err, "Is a directory")) << run.err;
+    EXPECT_EQ(fileBytes(folder / "list.crf" / "inside.txt"), "kept");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"in.csv", "list.crf"}));
+}
+
+TEST_F(ImportSaveFault, FolderWithoutWritePermission)
+{
+    // Readable and searchable for everybody, writable by nobody but root;
+    // the program runs as an unprivileged user, whom root's rights do not cover.
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                       | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    ProgramOptions options;
+    options.unprivileged = true;
+
+    const ProgramRun run = import("out.crf", options);
+    if (run.notStarted)
+        GTEST_SKIP() << "cannot run the program as an unprivileged user here";
+
+    expectRefused(run, "Permission denied");
+}
+
+TEST_F(ImportSaveFault, WriteFailsAsOnAFullDisk)
+{
+    // Every file the program writes is limited to 100 bytes: writing the
+    // temporary file fails part way with EFBIG, as a full disk fails.
+    ProgramOptions options;
+    options.fileSizeLimit = 100;
+
+    const ProgramRun run = import("out.crf", options);
+
+    expectRefused(run, "File too large");
+    EXPECT_TRUE(contains(run.err, "(writing)")) << run.err;
+}
+
+TEST_F(ImportSaveFault, DeviceAsTargetIsRefused)
+{
+    // /dev/full refuses every write; saving onto a device, which the save
+    // could not replace by a file, is refused before anything is written.
+    const std::set<std::string> devBefore = [] {
+        std::set<std::string> names;
+        for (const auto &entry : fs::directory_iterator("/dev"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }();
+
+    const ProgramRun run = import("/dev/full");
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_TRUE(contains(run.err, "/dev/full") && contains(run.err, "not a regular file")) << run.err;
+    for (const auto &entry : fs::directory_iterator("/dev")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(devBefore.count(name) || !name.starts_with(".full.")) << "temporary file left: " << name;
+    }
+    EXPECT_EQ(fileBytes(folder / "out.crf"), OldContent);
+}
+
+// The program is started with its target named, reads its CSV from a FIFO
+// and so waits until the test has changed the target: the change falls
+// between choosing the target and writing it.
+ProgramRun importChangingTarget(const ScratchFolder &folder, const std::string &target,
+                                const std::function<void()> &change)
+{
+    const fs::path fifo = folder / "in.fifo";
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed");
+    RunningProgram program({"import", "in.fifo", "-o", target}, folder.path());
+
+    change();
+
+    int fd = -1;
+    while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        if (errno != ENXIO || program.hasEnded())
+            return program.finish();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::fcntl(fd, F_SETFL, 0);
+    const bool written = ::write(fd, Csv.data(), Csv.size()) == static_cast<ssize_t>(Csv.size());
+    ::close(fd);
+    EXPECT_TRUE(written);
+    return program.finish();
+}
+
+TEST_F(ImportSaveFault, TargetChangedBetweenChoosingAndWriting)
+{
+    struct Change
+    {
+        const char *what;
+        std::string target;
+        std::function<void(const ScratchFolder &)> change;
+        int exitStatus;
+        std::string error;  // part of the message on standard error; empty: none
+        std::set<std::string> entriesAfter;
+    };
+    const std::vector<Change> changes = {
+        // Nothing to keep: the file is written anew.
+        {"target removed", "out.crf", [](const ScratchFolder &f) { fs::remove(f / "out.crf"); }, 0, "",
+         {"in.csv", "in.fifo", "out.crf", "sub"}},
+        // The newest content is replaced, as asked, and whole.
+        {"target replaced by another file", "out.crf",
+         [](const ScratchFolder &f) {
+             fs::remove(f / "out.crf");
+             f.write("out.crf", "another file\r\n");
+         },
+         0, "", {"in.csv", "in.fifo", "out.crf", "sub"}},
+        {"target replaced by a folder", "out.crf",
+         [](const ScratchFolder &f) {
+             fs::remove(f / "out.crf");
+             fs::create_directory(f / "out.crf");
+             writeBytes(f / "out.crf" / "inside.txt", "kept");
+         },
+         1, "Is a directory", {"in.csv", "in.fifo", "out.crf", "sub"}},
+        {"target replaced by a FIFO", "out.crf",
+         [](const ScratchFolder &f) {
+             fs::remove(f / "out.crf");
+             ::mkfifo((f / "out.crf").c_str(), 0600);
+         },
+         1, "not a regular file", {"in.csv", "in.fifo", "out.crf", "sub"}},
+        {"folder of the target removed", "sub/out.crf", [](const ScratchFolder &f) { fs::remove_all(f / "sub"); },
+         1, "No such file or directory", {"in.csv", "in.fifo"}},
+    };
+
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder work;
+        work.write("in.csv", Csv);
+        fs::create_directory(work / "sub");
+        work.write(c.target, OldContent);
+
+        const ProgramRun run = importChangingTarget(work, c.target, [&] { c.change(work); });
+
+        EXPECT_EQ(run.exitStatus, c.exitStatus);
+        if (c.error.empty()) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(fileBytes(work / c.target), newContent());
+        } else {
+            EXPECT_TRUE(run.err.starts_with("Cannot save \"") && contains(run.err, c.error)) << run.err;
+        }
+        // No temporary file beside the target, wherever it was.
+        EXPECT_EQ(work.entries(), c.entriesAfter);
+        if (fs::is_directory(work / "sub")) {
+            EXPECT_EQ(fs::directory_iterator(work / "sub"), fs::directory_iterator());
+        }
+        if (fs::is_directory(work / "out.crf")) {
+            EXPECT_EQ(fileBytes(work / "out.crf" / "inside.txt"), "kept");
+        }
+    }
+}
+
+} // namespace
