@@ -109,7 +109,7 @@ void GridCornerCell::paint()
         option.state |= QStyle::State_Sunken;
     if (m_model->fixedRows() > 0 && m_model->fixedColumns() > 0 && m_model->contains(0, 0)) {
         const CGridCell &cell = m_model->cellAt(0, 0);
-        option.text = TextCodec::toScreen(cell.text);
+        option.text = TextCodec::toDisplay(cell.text);
         if (cell.background) {
             option.palette.setColor(QPalette::Button, *cell.background);
             option.palette.setColor(QPalette::Window, *cell.background);

@@ -251,6 +251,7 @@ QVariant GridModel::cellData(int row, int column, int role, bool fixed) const
     const CGridCell &cell = cellAt(row, column);
     switch (role) {
     case Qt::DisplayRole:
+        return TextCodec::toDisplay(cell.text);
     case Qt::EditRole:
         return TextCodec::toScreen(cell.text);
     case Qt::BackgroundRole:

@@ -29,6 +29,7 @@ public:
         if (column == 0) {
             switch (role) {
             case Qt::DisplayRole:
+                return TextCodec::toDisplay(bytes());
             case Qt::EditRole:
                 return TextCodec::toScreen(bytes());
             case Qt::DecorationRole:

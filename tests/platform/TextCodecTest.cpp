@@ -1,0 +1,31 @@
+// Screen text of the code list's bytes.
+
+#include "TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextCodec, ScreenTextOfUtf8ComesBackAsTheSameBytes)
+{
+    const std::string bytes = "Baum \xC3\xA4\xE2\x82\xAC";  // "Baum ä€"
+    EXPECT_EQ(TextCodec::toScreen(bytes), QString::fromUtf8("Baum \xC3\xA4\xE2\x82\xAC"));
+    EXPECT_EQ(TextCodec::fromScreen(TextCodec::toScreen(bytes)), bytes);
+}
+
+TEST(TextCodec, DisplayTextIsBoundedAndNeverSplitsACharacter)
+{
+    const std::string shortText(TextCodec::DisplayLimit, 'a');
+    EXPECT_EQ(TextCodec::toDisplay(shortText), TextCodec::toScreen(shortText));
+
+    // "ä" is two bytes; the limit falls inside one of them.
+    std::string longText(TextCodec::DisplayLimit - 1, 'a');
+    for (int i = 0; i < 50000; ++i)
+        longText += "\xC3\xA4";
+    const QString shown = TextCodec::toDisplay(longText);
+    EXPECT_EQ(shown.size(), qsizetype(TextCodec::DisplayLimit));  // 1023 letters and the ellipsis
+    EXPECT_EQ(shown.back(), QChar(0x2026));
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+}
+
+}
