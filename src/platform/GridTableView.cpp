@@ -173,28 +173,33 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
 
 void GridTableView::mousePressEvent(QMouseEvent *event)
 {
-    m_pressDropped = false;
-    m_editOnRelease = QPersistentModelIndex();
-    // Only the left button acts on cells; a press beyond the last row or
-    // column does nothing.
-    if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()
-        || !m_events->cellPressed()) {
-        m_pressDropped = event->button() == Qt::LeftButton;
-        event->accept();
+    const QModelIndex index = acceptedPress(event);
+    if (!index.isValid())
         return;
-    }
-    // The end-of-edit step may have changed the table under the mouse.
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid()) {
-        m_pressDropped = true;
-        event->accept();
-        return;
-    }
     const bool onCurrent = index == currentIndex() && !m_events->isEditing()
         && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     pressWithoutDelayedScroll(event);
     if (onCurrent)
         m_editOnRelease = index;
+}
+
+// The cell a left-button press acts on, once the end-of-edit step has
+// accepted it. An invalid index means the press is dropped (and accepted):
+// another button, a press beyond the last row or column, a rejected step,
+// or a table that the step changed so that no cell is under the mouse.
+QModelIndex GridTableView::acceptedPress(QMouseEvent *event)
+{
+    m_pressDropped = false;
+    m_editOnRelease = QPersistentModelIndex();
+    QModelIndex index;
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()
+        && m_events->cellPressed())
+        index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        m_pressDropped = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    return index;
 }
 
 // The table view would scroll a partly shown cell into view a moment after
@@ -209,20 +214,9 @@ void GridTableView::pressWithoutDelayedScroll(QMouseEvent *event)
 
 void GridTableView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_pressDropped = false;
-    m_editOnRelease = QPersistentModelIndex();
-    if (event->button() != Qt::LeftButton || !indexAt(event->position().toPoint()).isValid()
-        || !m_events->cellPressed()) {
-        m_pressDropped = event->button() == Qt::LeftButton;
-        event->accept();
+    const QModelIndex index = acceptedPress(event);
+    if (!index.isValid())
         return;
-    }
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid()) {
-        m_pressDropped = true;
-        event->accept();
-        return;
-    }
     if (index != currentIndex())
         pressWithoutDelayedScroll(event);
     if (index == currentIndex())

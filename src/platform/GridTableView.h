@@ -50,6 +50,7 @@ private:
     bool isOwnScroll() const;
     bool wouldScrollTo(const QModelIndex &index, ScrollHint hint);
     bool acceptsDrop(const QDropEvent *event, QModelIndex *target) const;
+    QModelIndex acceptedPress(QMouseEvent *event);
     void pressWithoutDelayedScroll(QMouseEvent *event);
 
     GridModel *m_model;
