@@ -275,6 +275,10 @@ bool CQuilletView::isModified() const
 
 bool CQuilletView::saveModified()
 {
+    // A code or default value still being typed is unsaved work too: the
+    // step commits it first. A rejected one has been reported and is not
+    // part of the code list, so the question goes on as after a tree click.
+    m_grid->runEndEditStep();
     if (!m_modified)
         return true;
     const QString shown = m_list.filePath.empty() ? TextCodec::toScreen(m_list.name)

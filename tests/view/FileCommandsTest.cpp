@@ -362,4 +362,17 @@ TEST_F(FileCommands, QuestionNamesTheFileAndComesOnlyForRealChanges)
     EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Save changes to sample.crf?")});
 }
 
+TEST_F(FileCommands, CodeStillBeingTypedCountsAsAChange)
+{
+    newList("Draft");
+    typeInCell(1, 1, "A");
+    ASSERT_TRUE(grid().isEditing());
+    ASSERT_FALSE(view->isModified());
+
+    ui.answers.push_back(Answer::Cancel);
+    EXPECT_FALSE(view->saveModified());
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Save changes to Draft?")});
+    EXPECT_EQ(records(), std::vector<std::string>{"A|"});
+}
+
 }
