@@ -6,6 +6,7 @@
 #include "CQuilletView.h"
 #include "FakeUserInteraction.h"
 #include "ScratchFolder.h"
+#include "ShownView.h"
 
 #include <QTest>
 
@@ -36,10 +37,7 @@ protected:
     void SetUp() override
     {
         ui.unexpected = [](const char *what) { ADD_FAILURE() << "unexpected question: " << what; };
-        view = std::make_unique<CQuilletView>(ui);
-        view->OnInitialUpdate();
-        view->resize(view->sizeHint());
-        view->show();
+        view = makeShownView(ui);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 

@@ -16,7 +16,7 @@ class CommandLine : public ToolTest
 TEST_F(CheckCommand, CleanFilePrintsNameAndCount)
 {
     folder.write("roads.crf", crfOf("Roads, \"main\"", {{"TREE", "12", {"oak"}}, {"FENCE", "7"}}));
-    const ToolRun result = run({"check", "roads.crf"});
+    const ProgramRun result = run({"check", "roads.crf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "name: Roads, \"main\"\ncodes: 2\n");
     EXPECT_EQ(result.err, "");
@@ -27,7 +27,7 @@ TEST_F(CheckCommand, EmptyListAndEmptyFile)
     folder.write("empty.crf", crfOf("", {}));
     folder.write("zero.crf", "");
     for (const char *file : {"empty.crf", "zero.crf"}) {
-        const ToolRun result = run({"check", file});
+        const ProgramRun result = run({"check", file});
         EXPECT_EQ(result.exitStatus, 0) << file;
         EXPECT_EQ(result.out, "name: \ncodes: 0\n") << file;
         EXPECT_EQ(result.err, "") << file;
@@ -63,7 +63,7 @@ TEST_F(CheckCommand, ReadingStoppedAtAnError)
     };
     for (const StopCase &c : cases) {
         folder.write(c.file, c.bytes);
-        const ToolRun result = run({"check", c.file});
+        const ProgramRun result = run({"check", c.file});
         EXPECT_EQ(result.exitStatus, 1) << c.file;
         EXPECT_EQ(result.out, c.out) << c.file;
         EXPECT_EQ(result.err, c.err) << c.file;
@@ -74,7 +74,7 @@ TEST_F(CheckCommand, FileThatCannotBeOpened)
 {
     std::filesystem::create_directory(folder / "folder.crf");
     for (const char *file : {"missing.crf", "folder.crf"}) {
-        const ToolRun result = run({"check", file});
+        const ProgramRun result = run({"check", file});
         EXPECT_EQ(result.exitStatus, 2) << file;
         EXPECT_EQ(result.out, "") << file;
         EXPECT_EQ(result.err, std::string(file) + ": Open File False!\n");
@@ -102,7 +102,7 @@ TEST_F(CommandLine, WrongArguments)
         std::string shown;
         for (const std::string &a : arguments)
             shown += " [" + a + "]";
-        const ToolRun result = run(arguments);
+        const ProgramRun result = run(arguments);
         EXPECT_EQ(result.exitStatus, 2) << shown;
         EXPECT_EQ(result.out, "") << shown;
         EXPECT_NE(result.err, "") << shown;
@@ -112,7 +112,7 @@ TEST_F(CommandLine, WrongArguments)
 
 TEST_F(CommandLine, HelpExplainsCommandsMessagesAndExitStatus)
 {
-    const ToolRun result = run({"--help"});
+    const ProgramRun result = run({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     for (const char *text : {"check FILE.crf", "export FILE.crf [-o OUT.csv]", "import IN.csv -o OUT.crf [--name NAME]",
@@ -120,14 +120,14 @@ TEST_F(CommandLine, HelpExplainsCommandsMessagesAndExitStatus)
                              "FILE.crf:LINE: MESSAGE", "IN.csv:LINE: REASON", "Exit status"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
 
-    const ToolRun importHelp = run({"import", "--help"});
+    const ProgramRun importHelp = run({"import", "--help"});
     EXPECT_EQ(importHelp.exitStatus, 0);
     EXPECT_NE(importHelp.out.find("--name"), std::string::npos);
 }
 
 TEST_F(CommandLine, Version)
 {
-    const ToolRun result = run({"--version"});
+    const ProgramRun result = run({"--version"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "quillet-crf " QUILLET_VERSION "\n");
     EXPECT_EQ(result.err, "");

@@ -18,7 +18,7 @@ TEST_F(ExportCommand, WritesCsvToStandardOutput)
                                                 {"A \"B\" C, D", "5", {"50% of x; y", "tab\there", " lead "}},
                                                 {"caf\xE9", "", {"", "", "", "", "", "", "", "\xFF\x80 last"}},
                                             }));
-    const ToolRun result = run({"export", "list.crf"});
+    const ProgramRun result = run({"export", "list.crf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, Header + "TREE,12,oak,,12.5,,,,,\r\n"
@@ -29,7 +29,7 @@ TEST_F(ExportCommand, WritesCsvToStandardOutput)
 TEST_F(ExportCommand, EmptyListGivesTheHeaderOnly)
 {
     folder.write("empty.crf", crfOf("", {}));
-    const ToolRun result = run({"export", "empty.crf"});
+    const ProgramRun result = run({"export", "empty.crf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, Header);
 }
@@ -38,7 +38,7 @@ TEST_F(ExportCommand, WritesOutputFileReplacingAnOldOne)
 {
     folder.write("list.crf", crfOf("Roads", {{"TREE", "12", {"oak"}}}));
     folder.write("out.csv", "old content that is longer than the new one\r\n" + std::string(200, 'x'));
-    const ToolRun result = run({"export", "list.crf", "-o", "out.csv"});
+    const ProgramRun result = run({"export", "list.crf", "-o", "out.csv"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
@@ -53,12 +53,12 @@ TEST_F(ExportCommand, CodesReadBeforeAStopAreExported)
     folder.write("bad.crf", bytes);
     const std::string expected = Header + "A1,1,,,,,,,,\r\nB2,2,,,,,,,,\r\n";
 
-    const ToolRun toOutput = run({"export", "bad.crf"});
+    const ProgramRun toOutput = run({"export", "bad.crf"});
     EXPECT_EQ(toOutput.exitStatus, 1);
     EXPECT_EQ(toOutput.out, expected);
     EXPECT_EQ(toOutput.err, "bad.crf:12: File data has error! \n");
 
-    const ToolRun toFile = run({"export", "bad.crf", "-o", "out.csv"});
+    const ProgramRun toFile = run({"export", "bad.crf", "-o", "out.csv"});
     EXPECT_EQ(toFile.exitStatus, 1);
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(toFile.err, "bad.crf:12: File data has error! \n");
@@ -67,7 +67,7 @@ TEST_F(ExportCommand, CodesReadBeforeAStopAreExported)
 
 TEST_F(ExportCommand, InputThatCannotBeOpenedWritesNothing)
 {
-    const ToolRun result = run({"export", "missing.crf", "-o", "out.csv"});
+    const ProgramRun result = run({"export", "missing.crf", "-o", "out.csv"});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "missing.crf: Open File False!\n");
@@ -79,7 +79,7 @@ TEST_F(ExportCommand, OutputThatCannotBeWritten)
     folder.write("list.crf", crfOf("Roads", {{"TREE", "12"}}));
     std::filesystem::create_directory(folder / "taken");
     for (const char *output : {"no/such/folder/out.csv", "taken"}) {
-        const ToolRun result = run({"export", "list.crf", "-o", output});
+        const ProgramRun result = run({"export", "list.crf", "-o", output});
         EXPECT_EQ(result.exitStatus, 1) << output;
         EXPECT_EQ(result.out, "") << output;
         EXPECT_NE(result.err.find(output), std::string::npos) << result.err;
@@ -92,7 +92,9 @@ TEST_F(ExportCommand, OutputThatCannotBeWritten)
 TEST_F(ExportCommand, FullStandardOutputIsAnError)
 {
     folder.write("list.crf", crfOf("Roads", {{"TREE", "12"}}));
-    const ToolRun result = runTool({"export", "list.crf"}, folder.path(), "/dev/full");
+    ProgramOptions options;
+    options.standardOutput = "/dev/full";
+    const ProgramRun result = runQuilletCrf({"export", "list.crf"}, folder.path(), options);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, "standard output: cannot be written\n");
 }

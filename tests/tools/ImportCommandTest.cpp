@@ -42,7 +42,7 @@ TEST_F(ImportCommand, WritesTheCodesAsSaveDoes)
     };
     for (const AcceptCase &c : cases) {
         folder.write("in.csv", c.csv);
-        const ToolRun result = run({"import", "in.csv", "-o", "out.crf"});
+        const ProgramRun result = run({"import", "in.csv", "-o", "out.crf"});
         EXPECT_EQ(result.exitStatus, 0) << c.what;
         EXPECT_EQ(result.out, "") << c.what;
         EXPECT_EQ(result.err, "") << c.what;
@@ -55,7 +55,7 @@ TEST_F(ImportCommand, NameGoesIntoTheFile)
 {
     folder.write("in.csv", Header + "TREE,12,oak,,,,,,,\r\n");
     const std::string name = "Stra\xDF" "en \"Nord\"; 100%";
-    const ToolRun result = run({"import", "in.csv", "--name", name, "-o", "out.crf"});
+    const ProgramRun result = run({"import", "in.csv", "--name", name, "-o", "out.crf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(folder.read("out.crf"), crfOf(name, {{"TREE", "12", {"oak"}}}));
@@ -106,7 +106,7 @@ TEST_F(ImportCommand, RefusesAndWritesNothing)
     for (const RefusalCase &c : cases) {
         folder.write("in.csv", c.csv);
         folder.write("out.crf", old);
-        const ToolRun result = run({"import", "in.csv", "-o", "out.crf"});
+        const ProgramRun result = run({"import", "in.csv", "-o", "out.crf"});
         EXPECT_EQ(result.exitStatus, 1) << c.what;
         EXPECT_EQ(result.out, "") << c.what;
         const std::string prefix = "in.csv:" + std::to_string(c.line) + ": ";
@@ -121,7 +121,7 @@ TEST_F(ImportCommand, RefusesAndWritesNothing)
 
 TEST_F(ImportCommand, InputThatCannotBeOpenedWritesNothing)
 {
-    const ToolRun result = run({"import", "missing.csv", "-o", "out.crf"});
+    const ProgramRun result = run({"import", "missing.csv", "-o", "out.crf"});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "missing.csv: Open File False!\n");
@@ -131,7 +131,7 @@ TEST_F(ImportCommand, InputThatCannotBeOpenedWritesNothing)
 TEST_F(ImportCommand, OutputThatCannotBeWritten)
 {
     folder.write("in.csv", Header + "A,1\r\n");
-    const ToolRun result = run({"import", "in.csv", "-o", "no/such/folder/out.crf"});
+    const ProgramRun result = run({"import", "in.csv", "-o", "no/such/folder/out.crf"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("no/such/folder/out.crf"), std::string::npos) << result.err;

@@ -17,9 +17,9 @@ class RoundTrip : public ToolTest
 protected:
     // Runs export and import on `file` (in the folder) and returns the
     // bytes of the .crf written, or the import's run when it refused.
-    ToolRun exportAndImport(const std::string &file, const std::string &name)
+    ProgramRun exportAndImport(const std::string &file, const std::string &name)
     {
-        const ToolRun exported = run({"export", file, "-o", "trip.csv"});
+        const ProgramRun exported = run({"export", file, "-o", "trip.csv"});
         EXPECT_EQ(exported.exitStatus, 0) << file << ": " << exported.err;
         fs::remove(folder / "trip.crf");
         return run({"import", "trip.csv", "--name", name, "-o", "trip.crf"});
@@ -66,16 +66,16 @@ TEST_F(RoundTrip, FileLayerFixturesAndGoldenFiles)
     int sameBytes = 0;
     for (const fs::path &path : files) {
         SCOPED_TRACE(path.string());
-        const std::string original = TempFolder::readFile(path);
+        const std::string original = ScratchFolder::readFile(path);
         folder.write("original.crf", original);
-        const ToolRun checked = run({"check", "original.crf"});
+        const ProgramRun checked = run({"check", "original.crf"});
         if (checked.exitStatus != 0)
             continue;
 
         CodeList list;
         CodeListSink sink(list);
         ASSERT_TRUE(readCrf(original, sink).complete());
-        const ToolRun imported = exportAndImport("original.crf", nameFromCheck(checked.out));
+        const ProgramRun imported = exportAndImport("original.crf", nameFromCheck(checked.out));
 
         if (!importTakes(list)) {
             EXPECT_EQ(imported.exitStatus, 1) << imported.err;
@@ -112,11 +112,11 @@ TEST_F(RoundTrip, TrickyList)
     const std::string original = crfOf(name, codes);
     folder.write("tricky.crf", original);
 
-    const ToolRun checked = run({"check", "tricky.crf"});
+    const ProgramRun checked = run({"check", "tricky.crf"});
     ASSERT_EQ(checked.exitStatus, 0) << checked.err;
     ASSERT_EQ(checked.out, "name: " + name + "\ncodes: " + std::to_string(codes.size()) + "\n");
 
-    const ToolRun imported = exportAndImport("tricky.crf", name);
+    const ProgramRun imported = exportAndImport("tricky.crf", name);
     ASSERT_EQ(imported.exitStatus, 0) << imported.err;
     EXPECT_EQ(folder.read("trip.crf"), original);
 }

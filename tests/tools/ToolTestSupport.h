@@ -1,16 +1,15 @@
 #pragma once
 
-#include "TempFolder.h"
-#include "ToolRun.h"
+#include "ProgramRun.h"
+#include "ScratchFolder.h"
 
 #include <CodeList.h>
 #include <CrfWriter.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,17 +43,17 @@ inline std::string crfOf(const std::string &name, const std::vector<TestCode> &c
 class ToolTest : public testing::Test
 {
 protected:
-    ToolRun run(const std::vector<std::string> &arguments) const { return runTool(arguments, folder.path()); }
+    ProgramRun run(const std::vector<std::string> &arguments) const
+    {
+        return runQuilletCrf(arguments, folder.path());
+    }
 
     // The names of the files in the folder, sorted.
     std::vector<std::string> fileNames() const
     {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        const std::set<std::string> names = folder.entries();
+        return {names.begin(), names.end()};
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
 };

@@ -1,5 +1,6 @@
 #include "ViewFixture.h"
 
+#include "ShownView.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -9,10 +10,7 @@ void ViewFixture::SetUp()
 {
     ASSERT_TRUE(temp.isValid());
     ui.unexpected = [](const char *what) { ADD_FAILURE() << "unexpected question: " << what; };
-    view = std::make_unique<CQuilletView>(ui);
-    view->OnInitialUpdate();
-    view->resize(view->sizeHint());
-    view->show();
+    view = makeShownView(ui);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
 }
 

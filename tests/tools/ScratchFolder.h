@@ -20,8 +20,14 @@ public:
 
     // The names of the entries, hidden ones included.
     std::set<std::string> entries() const;
+    bool exists(std::string_view name) const;
 
     void write(std::string_view name, std::string_view bytes) const;
+    // The bytes of a file in the folder; throws when it cannot be read.
+    std::string read(std::string_view name) const;
+
+    // The bytes of any file; throws when it cannot be read.
+    static std::string readFile(const std::filesystem::path &path);
 
 private:
     std::filesystem::path m_path;

@@ -17,6 +17,10 @@ struct ProgramOptions
     // Largest file the program may write (RLIMIT_FSIZE), with the signal
     // SIGXFSZ ignored: a write past it fails with EFBIG, as on a full disk.
     std::optional<std::uint64_t> fileSizeLimit;
+    // A file opened (before the change to the working folder) for standard
+    // output in place of the pipe; what the program writes there is then not
+    // collected.
+    std::optional<std::filesystem::path> standardOutput;
 };
 
 // What one run gave.

@@ -87,7 +87,10 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
         throw std::runtime_error("fork failed");
     if (m_pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0
+        const int out = options.standardOutput
+                            ? ::open(options.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                            : outPipe[1];
+        if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(errPipe[1], 2) < 0
             || ::chdir(workFolder.c_str()) != 0)
             ::_exit(CannotStart);
         if (options.unprivileged) {

@@ -2,17 +2,32 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::optional<std::string> bytesOf(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "quillet-robust-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
+        throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
 }
 
@@ -36,15 +51,32 @@ std::set<std::string> ScratchFolder::entries() const
     return names;
 }
 
+bool ScratchFolder::exists(std::string_view name) const
+{
+    return fs::exists(m_path / name);
+}
+
 void ScratchFolder::write(std::string_view name, std::string_view bytes) const
 {
     writeBytes(m_path / name, bytes);
 }
 
+std::string ScratchFolder::read(std::string_view name) const
+{
+    return readFile(m_path / name);
+}
+
+std::string ScratchFolder::readFile(const fs::path &path)
+{
+    std::optional<std::string> bytes = bytesOf(path);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + path.string());
+    return std::move(*bytes);
+}
+
 std::string fileBytes(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytesOf(path).value_or(std::string());
 }
 
 void writeBytes(const fs::path &path, std::string_view bytes)
