@@ -1,6 +1,7 @@
 #include "CrfReader.h"
 
 #include "CodeList.h"
+#include "CodeRules.h"
 #include "CrfLineParser.h"
 
 #include <limits>
@@ -235,10 +236,8 @@ LineResult CrfReading::codeLine(std::string_view rawLine)
             m_code.assign(field.value());
         } else if (i == m_codeColumns.shortcut) {
             // The shortcut is written without quotes, so its blanks and
-            // tabs never survive a save; drop them here too, quoted or not.
-            CrfLine::removeBlanks(field.raw, m_shortcut);
-            if (m_shortcut.size() > 2)
-                m_shortcut.resize(2);
+            // tabs never survive a save; they are dropped, quoted or not.
+            m_shortcut = CodeRules::shortcutFromFile(field.raw);
         }
     }
     m_sink.codeRead(m_code, m_shortcut);

@@ -2,22 +2,19 @@
 
 #include "ExitStatus.h"
 
-#include <CrfReader.h>
-#include <FileIo.h>
+#include <CrfLoader.h>
 
 #include <ostream>
 
 int readCodeListFile(const std::string &path, CodeList &list, std::ostream &err)
 {
-    const std::optional<std::string> bytes = readFileBytes(path);
-    if (!bytes) {
+    const CrfLoadResult result = loadCrfFile(path, list);
+    if (!result.opened) {
         err << path << ": " << CrfMessages::OpenFailed << '\n';
         return ExitStatus::Unusable;
     }
-    CodeListSink sink(list);
-    const CrfReadResult result = readCrf(*bytes, sink);
-    if (!result.complete()) {
-        err << path << ':' << result.line << ": " << result.message() << '\n';
+    if (!result.reading.complete()) {
+        err << path << ':' << result.reading.line << ": " << result.reading.message() << '\n';
         return ExitStatus::Failed;
     }
     return ExitStatus::Clean;

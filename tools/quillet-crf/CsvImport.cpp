@@ -4,10 +4,10 @@
 #include "CsvReader.h"
 
 #include <CodeList.h>
+#include <CodeRules.h>
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,12 +27,6 @@ std::string quoted(std::string_view text)
             result += c;
     }
     return result + '"';
-}
-
-bool isValidShortcut(const std::string &shortcut)
-{
-    return shortcut.size() <= 2
-           && std::all_of(shortcut.begin(), shortcut.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 CsvImportRefusal refusal(std::size_t line, std::string reason)
@@ -73,7 +67,7 @@ std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list)
     if (auto refused = readHeader(record, columnOfField))
         return refused;
 
-    std::unordered_map<std::string, std::size_t> lineOfCode;
+    CodeRules::FirstOccurrences codeLines;
     std::array<std::string, CsvColumns::Count> values;
     while (reader.next(record)) {
         if (record.fields.size() > columnOfField.size())
@@ -94,12 +88,11 @@ std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list)
         const std::string &shortcut = values[CsvColumns::ShortcutColumn];
         if (code.empty())
             return refusal(record.line, "empty code");
-        if (!isValidShortcut(shortcut))
+        if (!CodeRules::isTypedShortcut(shortcut))
             return refusal(record.line, "shortcut " + quoted(shortcut) + " is not empty or one or two digits");
-        const auto [earlier, isNew] = lineOfCode.try_emplace(code, record.line);
-        if (!isNew)
-            return refusal(record.line, "code " + quoted(code) + " already in line "
-                                            + std::to_string(earlier->second));
+        const std::size_t earlier = codeLines.add(code, record.line);
+        if (earlier != CodeRules::FirstOccurrences::npos)
+            return refusal(record.line, "code " + quoted(code) + " already in line " + std::to_string(earlier));
 
         list.appendCode(code, shortcut);
         for (std::size_t column = CsvColumns::FirstInfoColumn; column < CsvColumns::Count; ++column)
