@@ -24,6 +24,7 @@ class SilentUser : public UserInteraction
 public:
     void showMessage(QWidget *, const QString &, Icon) override {}
     Answer askYesNoCancel(QWidget *, const QString &) override { return Answer::No; }
+    bool askYesNo(QWidget *, const QString &) override { return true; }
     QString chooseOpenPath(QWidget *) override { return {}; }
     QString chooseSavePath(QWidget *) override { return {}; }
     bool askNewCodeName(QWidget *, std::string &, std::string &) override { return false; }

@@ -5,6 +5,8 @@
 #include "CRenameCodeDlg.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -27,6 +29,15 @@ UserInteraction::Answer QtUserInteraction::askYesNoCancel(QWidget *owner, const 
     default:
         return Answer::Cancel;
     }
+}
+
+bool QtUserInteraction::askYesNo(QWidget *owner, const QString &text)
+{
+    auto box = makeQuestionBox(owner, text);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    return runModal(*box) == QMessageBox::Yes;
 }
 
 QString QtUserInteraction::chooseOpenPath(QWidget *owner)
@@ -72,6 +83,7 @@ std::unique_ptr<QMessageBox> QtUserInteraction::makeMessageBox(QWidget *owner, c
         icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
         QApplication::applicationName(), text, QMessageBox::Ok, owner);
     box->setDefaultButton(QMessageBox::Ok);
+    keepCaptionReadable(*box);
     return box;
 }
 
@@ -82,7 +94,24 @@ std::unique_ptr<QMessageBox> QtUserInteraction::makeQuestionBox(QWidget *owner, 
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::Cancel);
+    keepCaptionReadable(*box);
     return box;
+}
+
+// A box with a short text is narrower than its title bar needs: the window
+// manager cuts the caption to make room for its buttons. The box is made at
+// least as wide as the caption with room for those buttons.
+void QtUserInteraction::keepCaptionReadable(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    constexpr int TitleBarButtons = 160;  // close, maximise, minimise and the window menu
+    QFont title = box.font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) * 3 / 2 + TitleBarButtons;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), layout->rowCount(), 0,
+                    1, layout->columnCount());
 }
 
 std::unique_ptr<QFileDialog> QtUserInteraction::makeOpenDialog(QWidget *owner)

@@ -20,6 +20,7 @@ public:
 
     void showMessage(QWidget *owner, const QString &text, Icon icon) override;
     Answer askYesNoCancel(QWidget *owner, const QString &text) override;
+    bool askYesNo(QWidget *owner, const QString &text) override;
     QString chooseOpenPath(QWidget *owner) override;
     QString chooseSavePath(QWidget *owner) override;
     bool askNewCodeName(QWidget *owner, std::string &name, std::string &author) override;
@@ -42,5 +43,6 @@ protected:
 
 private:
     static std::unique_ptr<QFileDialog> makeFileDialog(QWidget *owner);
+    static void keepCaptionReadable(QMessageBox &box);
     QString chosenPath(QFileDialog &dialog);
 };

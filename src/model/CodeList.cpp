@@ -44,6 +44,47 @@ void CodeList::updateCode(std::size_t index, const std::string &code, const std:
     record.Shortcut = shortcut;
 }
 
+void CodeList::removeCode(std::size_t index)
+{
+    const std::string code = m_codes[index].Code;
+    m_codes.erase(m_codes.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto it = m_firstIndex.begin(); it != m_firstIndex.end();) {
+        if (it->second < index) {
+            ++it;
+        } else if (it->second > index) {
+            --it->second;
+            ++it;
+        } else {
+            it = m_firstIndex.erase(it);
+        }
+    }
+    // The removed record may have been the first of a repeated code.
+    if (m_firstIndex.count(code) == 0) {
+        for (std::size_t i = index; i < m_codes.size(); ++i) {
+            if (m_codes[i].Code == code) {
+                m_firstIndex.emplace(code, i);
+                break;
+            }
+        }
+    }
+}
+
+void CodeList::swapWithNext(std::size_t index)
+{
+    CodeData &upper = m_codes[index];
+    CodeData &lower = m_codes[index + 1];
+    if (upper.Code != lower.Code) {
+        // Nothing else of either code lies between the two places.
+        auto &upperFirst = m_firstIndex[upper.Code];
+        if (upperFirst == index)
+            upperFirst = index + 1;
+        auto &lowerFirst = m_firstIndex[lower.Code];
+        if (lowerFirst == index + 1)
+            lowerFirst = index;
+    }
+    std::swap(upper, lower);
+}
+
 bool CodeList::setDefault(const std::string &code, int k, const std::string &value)
 {
     if (k < 1 || k > CodeData::AttributeCount)

@@ -31,6 +31,12 @@ public:
     // Replaces code and shortcut of the record at index; its defaults stay.
     void updateCode(std::size_t index, const std::string &code, const std::string &shortcut);
 
+    // Removes the record at index; the records after it move up by one.
+    void removeCode(std::size_t index);
+
+    // The records at index and index + 1 change places.
+    void swapWithNext(std::size_t index);
+
     // Sets default k (1..8) of the first record whose code equals `code`.
     // No matching record, or k outside 1..8: nothing changes.
     // Returns whether a record changed.

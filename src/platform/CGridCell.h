@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,4 +28,6 @@ public:
 
     // The in-place editor for this cell.
     virtual QLineEdit *createEditor(QWidget *parent) const;
+    // A copy of this cell, of the same type.
+    virtual std::unique_ptr<CGridCell> clone() const { return std::make_unique<CGridCell>(*this); }
 };

@@ -8,4 +8,5 @@ class CGridCellNumeric : public CGridCell
 {
 public:
     QLineEdit *createEditor(QWidget *parent) const override;
+    std::unique_ptr<CGridCell> clone() const override { return std::make_unique<CGridCellNumeric>(*this); }
 };

@@ -31,10 +31,15 @@ int CGridCtrl::fixedColumnCount() const { return d->model()->fixedColumns(); }
 void CGridCtrl::setFixedRowCount(int rows) { d->setFixedRowCount(rows); }
 void CGridCtrl::setFixedColumnCount(int columns) { d->setFixedColumnCount(columns); }
 void CGridCtrl::deleteAllItems() { d->deleteAllItems(); }
+void CGridCtrl::setRowSource(const GridRowSource *source) { d->model()->setRowSource(source); }
+void CGridCtrl::appendSourcedRows(int count, int height) { d->appendSourcedRows(count, height); }
+bool CGridCtrl::isRowSourced(int row) const { return d->model()->isSourced(row); }
+void CGridCtrl::removeRow(int row) { d->removeRow(row); }
+void CGridCtrl::swapRows(int first, int second) { d->swapRows(first, second); }
 
 std::string CGridCtrl::cellText(int row, int column) const
 {
-    return d->model()->cellAt(row, column).text;
+    return d->model()->textAt(row, column);
 }
 
 void CGridCtrl::setCellText(int row, int column, const std::string &text)

@@ -22,6 +22,7 @@
 #include <string>
 
 class CGridCell;
+class GridRowSource;
 class QScrollBar;
 
 // A notification from the table control to its owner, answered through the
@@ -69,6 +70,18 @@ public:
     // No rows, no columns, no fixed rows or columns, no current cell.
     // An open editor is closed without storing its text.
     void deleteAllItems();
+
+    // Rows whose cells the table reads from `source` (GridRowSource.h) until
+    // one of their cells is written; the source must outlive its rows.
+    void setRowSource(const GridRowSource *source);
+    void appendSourcedRows(int count, int height);
+    bool isRowSourced(int row) const;
+    // Removes a row; the rows below move up. An editor open on it is closed
+    // without storing its text.
+    void removeRow(int row);
+    // Two rows change places, with their cells, heights, selection and the
+    // current cell.
+    void swapRows(int first, int second);
 
     // --- cells -----------------------------------------------------------
     // A cell that does not exist reads as "".
@@ -142,6 +155,9 @@ signals:
     // Emitted synchronously; the receiver writes its answer into *result
     // (which starts as 0).
     void notified(const GridNotification &notification, int *result);
+    // A right-button release over a cell (header cells included), after the
+    // end-of-edit step; `globalPosition` is where the button was released.
+    void contextMenuRequested(int row, int column, const QPoint &globalPosition);
 
 private:
     void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);

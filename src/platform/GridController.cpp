@@ -127,6 +127,31 @@ void GridController::setColumnCount(int columns)
         closeEditor(false);
 }
 
+void GridController::appendSourcedRows(int count, int height)
+{
+    OwnScroll own(*this);
+    m_model->appendSourcedRows(count, height);
+    syncRowHeights(m_model->gridRows() - count);
+    updateHeaderVisibility();
+}
+
+void GridController::removeRow(int row)
+{
+    if (m_edit && m_model->cellFor(m_edit->index()).row == row)
+        closeEditor(false);
+    OwnScroll own(*this);
+    m_model->removeRow(row);
+    updateHeaderVisibility();
+    cellsMoved();
+}
+
+void GridController::swapRows(int first, int second)
+{
+    OwnScroll own(*this);
+    m_model->swapRows(first, second);
+    cellsMoved();
+}
+
 void GridController::setFixedRowCount(int rows)
 {
     closeEditor(false);
@@ -156,6 +181,18 @@ void GridController::deleteAllItems()
     m_model->clearAll();
     m_resetting = false;
     syncHeaders();
+}
+
+// New rows whose height differs from the header's default get it.
+void GridController::syncRowHeights(int firstRow)
+{
+    const QScopedValueRollback<bool> resetting(m_resetting, true);
+    const int fixedRows = m_model->fixedRows();
+    for (int row = std::max(firstRow, fixedRows); row < m_model->gridRows(); ++row) {
+        const int height = m_model->rowHeight(row);
+        if (height != GridModel::DefaultRowHeight)
+            m_verticalHeader->resizeSection(row - fixedRows, height);
+    }
 }
 
 // After a model reset every header section has its default size again.
@@ -298,7 +335,7 @@ void GridController::editCell(int row, int column)
     m_view->scrollTo(index);
     const GridCellId cell = m_model->cellFor(index);
     QLineEdit *lineEdit = m_model->cellAt(cell.row, cell.column).createEditor(m_view->viewport());
-    lineEdit->setText(TextCodec::toScreen(m_model->cellAt(cell.row, cell.column).text));
+    lineEdit->setText(TextCodec::toScreen(m_model->textAt(cell.row, cell.column)));
     openEditor(lineEdit, index, false);
 }
 
@@ -315,7 +352,7 @@ void GridController::startEdit(const QModelIndex &index, EditStart how, const QS
         if (lineEdit->text().isEmpty())
             return;
     } else {
-        lineEdit->setText(TextCodec::toScreen(m_model->cellAt(cell.row, cell.column).text));
+        lineEdit->setText(TextCodec::toScreen(m_model->textAt(cell.row, cell.column)));
     }
     // Bringing the cell into view is a scroll: the step may run first, and
     // its receiver may take over (another editor, another current cell).
@@ -332,7 +369,8 @@ void GridController::openEditor(QLineEdit *lineEdit, const QModelIndex &index, b
     const GridCellId id = m_model->cellFor(index);
     const CGridCell &cell = m_model->cellAt(id.row, id.column);
     applyPalette(lineEdit, cell);
-    auto *edit = new CInPlaceEdit(lineEdit, index, TextCodec::toScreen(cell.text), arrowsLeave);
+    auto *edit = new CInPlaceEdit(lineEdit, index, TextCodec::toScreen(m_model->textAt(id.row, id.column)),
+                                  arrowsLeave);
     edit->onCommit = [this] { commitEditor(); };
     edit->onCancel = [this] { closeEditor(false); };
     edit->onLeave = [this](int key, Qt::KeyboardModifiers modifiers) { leaveEditor(key, modifiers); };
@@ -509,9 +547,12 @@ bool GridController::cellPressed()
     return m_continue;
 }
 
-void GridController::rightButtonReleased()
+void GridController::rightButtonReleased(QWidget *surface, const QPoint &position)
 {
     step();
+    const GridCellId cell = cellAt(surface, position);
+    if (cell.isValid())
+        emit m_owner->contextMenuRequested(cell.row, cell.column, surface->mapToGlobal(position));
 }
 
 void GridController::ownerResized()
@@ -537,6 +578,25 @@ QWidget *GridController::cellSurface(int row, int column) const
     if (fixedColumn)
         return m_verticalHeader->viewport();
     return m_view->viewport();
+}
+
+GridCellId GridController::cellAt(QWidget *surface, const QPoint &position) const
+{
+    const int fixedRows = m_model->fixedRows();
+    const int fixedColumns = m_model->fixedColumns();
+    if (m_corner && surface == m_corner->button())
+        return m_model->contains(0, 0) ? GridCellId{0, 0} : GridCellId{};
+    if (surface == m_horizontalHeader->viewport()) {
+        const int section = m_horizontalHeader->logicalIndexAt(position);
+        return section < 0 || fixedRows == 0 ? GridCellId{} : GridCellId{0, section + fixedColumns};
+    }
+    if (surface == m_verticalHeader->viewport()) {
+        const int section = m_verticalHeader->logicalIndexAt(position);
+        return section < 0 || fixedColumns == 0 ? GridCellId{} : GridCellId{section + fixedRows, 0};
+    }
+    if (surface == m_view->viewport())
+        return m_model->cellFor(m_view->indexAt(position));
+    return {};
 }
 
 QRect GridController::cellRect(int row, int column) const

@@ -36,6 +36,9 @@ public:
     // --- structure -------------------------------------------------------
     void setRowCount(int rows);
     void setColumnCount(int columns);
+    void appendSourcedRows(int count, int height);
+    void removeRow(int row);
+    void swapRows(int first, int second);
     void setFixedRowCount(int rows);
     void setFixedColumnCount(int columns);
     void deleteAllItems();
@@ -69,10 +72,12 @@ public:
     // --- for tests ---------------------------------------------------------------
     QWidget *cellSurface(int row, int column) const;
     QRect cellRect(int row, int column) const;
+    // The cell at `position` of `surface`, or an invalid id.
+    GridCellId cellAt(QWidget *surface, const QPoint &position) const;
 
     // --- GridEvents ----------------------------------------------------------------
     bool cellPressed() override;
-    void rightButtonReleased() override;
+    void rightButtonReleased(QWidget *surface, const QPoint &position) override;
     bool userStep() override;
     bool isOwnScroll() const override;
     bool isEditing() const override;
@@ -94,6 +99,7 @@ private:
     void leaveEditor(int key, Qt::KeyboardModifiers modifiers);
     void storeByUser(const GridCellId &cell, const std::string &bytes);
     void syncHeaders();
+    void syncRowHeights(int firstRow);
     void updateHeaderVisibility(bool force = false);
     void applyPalette(QLineEdit *lineEdit, const CGridCell &cell) const;
 

@@ -83,7 +83,7 @@ bool GridCornerCell::handleMouse(QEvent *event)
         return m_pressDropped;
     case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::RightButton) {
-            m_events->rightButtonReleased();
+            m_events->rightButtonReleased(m_button, mouse->position().toPoint());
             return true;
         }
         if (mouse->button() != Qt::LeftButton)

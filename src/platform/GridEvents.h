@@ -4,6 +4,7 @@
 // corner cell) ask of the control as a whole when the user acts on them.
 
 #include <QModelIndex>
+#include <QPoint>
 #include <QString>
 
 #include <string>
@@ -22,8 +23,10 @@ public:
     // the focus (which ends an open editor), the continue flag is set and the
     // end-of-edit step runs. False: the press is to be dropped.
     virtual bool cellPressed() = 0;
-    // A right-button release over the table: the end-of-edit step runs.
-    virtual void rightButtonReleased() = 0;
+    // A right-button release over the table at `position` of `surface` (the
+    // table's viewport, a header's viewport or the corner): the end-of-edit
+    // step runs, then the owner may show a context menu for the cell there.
+    virtual void rightButtonReleased(QWidget *surface, const QPoint &position) = 0;
     // The user is about to scroll the table or move its current cell: the
     // end-of-edit step runs, unless it is running already or the table is
     // scrolling on its own account. Returns the answer (true when accepted or

@@ -85,7 +85,7 @@ void GridHeaderView::mouseMoveEvent(QMouseEvent *event)
 void GridHeaderView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_events->rightButtonReleased();
+        m_events->rightButtonReleased(viewport(), event->position().toPoint());
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 #include "GridModel.h"
 
 #include "CGridCell.h"
+#include "GridRowSource.h"
 #include "TextCodec.h"
 
 #include <QBrush>
@@ -37,7 +38,7 @@ void GridModel::setGridRows(int rows)
         if (shown)
             beginInsertRows(QModelIndex(), oldModelRows, newModelRows - 1);
         for (int r = oldRows; r < rows; ++r)
-            m_rows.emplace_back(static_cast<std::size_t>(m_columns));
+            m_rows.push_back(Row{false, std::vector<std::unique_ptr<CGridCell>>(static_cast<std::size_t>(m_columns))});
         m_rowHeights.resize(static_cast<std::size_t>(rows), DefaultRowHeight);
         if (shown)
             endInsertRows();
@@ -67,8 +68,10 @@ void GridModel::setGridColumns(int columns)
         else
             beginRemoveColumns(QModelIndex(), newModelColumns, oldModelColumns - 1);
     }
-    for (Row &row : m_rows)
-        row.resize(static_cast<std::size_t>(columns));
+    for (Row &row : m_rows) {
+        if (!row.sourced)
+            row.cells.resize(static_cast<std::size_t>(columns));
+    }
     m_columnWidths.resize(static_cast<std::size_t>(columns), DefaultColumnWidth);
     m_columns = columns;
     if (changesModel) {
@@ -111,6 +114,84 @@ void GridModel::clearAll()
     endResetModel();
 }
 
+void GridModel::appendSourcedRows(int count, int height)
+{
+    if (count <= 0 || !m_source)
+        return;
+    const int oldRows = gridRows();
+    const int oldModelRows = rowCount();
+    const int newModelRows = std::max(oldRows + count - m_fixedRows, 0);
+    const bool shown = newModelRows > oldModelRows;
+    if (shown)
+        beginInsertRows(QModelIndex(), oldModelRows, newModelRows - 1);
+    const std::size_t first = m_rows.size();
+    m_rows.resize(first + static_cast<std::size_t>(count));
+    for (std::size_t r = first; r < m_rows.size(); ++r)
+        m_rows[r].sourced = true;
+    m_rowHeights.resize(m_rows.size(), std::max(height, 0));
+    if (shown)
+        endInsertRows();
+}
+
+bool GridModel::isSourced(int row) const
+{
+    return row >= 0 && row < gridRows() && m_rows[static_cast<std::size_t>(row)].sourced;
+}
+
+void GridModel::storeRow(int row)
+{
+    Row &slot = m_rows[static_cast<std::size_t>(row)];
+    if (!slot.sourced)
+        return;
+    slot.cells.resize(static_cast<std::size_t>(m_columns));
+    for (int column = 0; column < m_columns; ++column) {
+        std::unique_ptr<CGridCell> cell = m_source->cellFormat(column).clone();
+        cell->text = m_source->cellText(row, column);
+        slot.cells[static_cast<std::size_t>(column)] = std::move(cell);
+    }
+    slot.sourced = false;
+}
+
+void GridModel::removeRow(int row)
+{
+    if (row < 0 || row >= gridRows())
+        return;
+    const bool shown = row >= m_fixedRows;
+    if (shown)
+        beginRemoveRows(QModelIndex(), row - m_fixedRows, row - m_fixedRows);
+    m_rows.erase(m_rows.begin() + row);
+    m_rowHeights.erase(m_rowHeights.begin() + row);
+    if (shown)
+        endRemoveRows();
+}
+
+// Moves row `from` so that it stands before row `to` of the old order.
+void GridModel::moveRow(int from, int to)
+{
+    const bool moved = beginMoveRows(QModelIndex(), from - m_fixedRows, from - m_fixedRows, QModelIndex(),
+                                     to - m_fixedRows);
+    Row row = std::move(m_rows[static_cast<std::size_t>(from)]);
+    const int height = m_rowHeights[static_cast<std::size_t>(from)];
+    m_rows.erase(m_rows.begin() + from);
+    m_rowHeights.erase(m_rowHeights.begin() + from);
+    const int at = to > from ? to - 1 : to;
+    m_rows.insert(m_rows.begin() + at, std::move(row));
+    m_rowHeights.insert(m_rowHeights.begin() + at, height);
+    if (moved)
+        endMoveRows();
+}
+
+void GridModel::swapRows(int first, int second)
+{
+    if (first > second)
+        std::swap(first, second);
+    if (first == second || first < m_fixedRows || second >= gridRows())
+        return;
+    moveRow(first, second + 1);   // first now stands where second stood
+    if (second - 1 != first)
+        moveRow(second - 1, first);  // and second where first stood
+}
+
 bool GridModel::contains(int row, int column) const
 {
     return row >= 0 && column >= 0 && row < gridRows() && column < m_columns;
@@ -126,15 +207,28 @@ const CGridCell &GridModel::cellAt(int row, int column) const
 {
     if (!contains(row, column))
         return emptyCell();
-    const auto &cell = m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const Row &slot = m_rows[static_cast<std::size_t>(row)];
+    if (slot.sourced)
+        return m_source->cellFormat(column);
+    const auto &cell = slot.cells[static_cast<std::size_t>(column)];
     return cell ? *cell : emptyCell();
+}
+
+std::string GridModel::textAt(int row, int column) const
+{
+    if (!contains(row, column))
+        return {};
+    if (m_rows[static_cast<std::size_t>(row)].sourced)
+        return m_source->cellText(row, column);
+    return cellAt(row, column).text;
 }
 
 CGridCell *GridModel::writableCell(int row, int column)
 {
     if (!contains(row, column))
         return nullptr;
-    auto &cell = m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    storeRow(row);
+    auto &cell = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
     if (!cell)
         cell = std::make_unique<CGridCell>();
     return cell.get();
@@ -144,7 +238,8 @@ void GridModel::replaceCell(int row, int column, std::unique_ptr<CGridCell> cell
 {
     if (!contains(row, column) || !cell)
         return;
-    auto &slot = m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    storeRow(row);
+    auto &slot = m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
     if (slot) {
         cell->text = std::move(slot->text);
         cell->background = slot->background;
@@ -251,9 +346,9 @@ QVariant GridModel::cellData(int row, int column, int role, bool fixed) const
     const CGridCell &cell = cellAt(row, column);
     switch (role) {
     case Qt::DisplayRole:
-        return TextCodec::toDisplay(cell.text);
+        return TextCodec::toDisplay(textAt(row, column));
     case Qt::EditRole:
-        return TextCodec::toScreen(cell.text);
+        return TextCodec::toScreen(textAt(row, column));
     case Qt::BackgroundRole:
         if (cell.background)
             return QBrush(*cell.background);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CGridCell;
+class GridRowSource;
 
 class GridModel : public QAbstractTableModel
 {
@@ -36,15 +37,25 @@ public:
     void setFixedRows(int rows);
     void setFixedColumns(int columns);
     void clearAll();
+    // Rows whose cells come from the source until one of them is written.
+    void setRowSource(const GridRowSource *source) { m_source = source; }
+    void appendSourcedRows(int count, int height);
+    bool isSourced(int row) const;
+    void removeRow(int row);
+    // The two rows change places; persistent indexes go with their rows.
+    void swapRows(int first, int second);
 
     // --- cells ---------------------------------------------------------------
     bool contains(int row, int column) const;
     bool isFixed(int row, int column) const { return row < m_fixedRows || column < m_fixedColumns; }
     bool isEditable(int row, int column) const;
     // A cell that does not exist, or was never written, reads as an empty cell.
+    // For a sourced row this is the source's format of the column; its text
+    // is textAt's.
     const CGridCell &cellAt(int row, int column) const;
-    // The cell to write to, or nullptr when it does not exist. Call
-    // cellChanged() after writing.
+    std::string textAt(int row, int column) const;
+    // The cell to write to, or nullptr when it does not exist; a sourced row
+    // becomes a stored one first. Call cellChanged() after writing.
     CGridCell *writableCell(int row, int column);
     void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
     void cellChanged(int row, int column);
@@ -76,10 +87,16 @@ signals:
     void fixedCellsChanged(Qt::Orientation header);
 
 private:
-    using Row = std::vector<std::unique_ptr<CGridCell>>;
+    struct Row
+    {
+        bool sourced = false;
+        std::vector<std::unique_ptr<CGridCell>> cells;  // empty while sourced
+    };
 
     QVariant cellData(int row, int column, int role, bool fixed) const;
     void resetStructure(int fixedRows, int fixedColumns);
+    void storeRow(int row);
+    void moveRow(int from, int to);
 
     std::vector<Row> m_rows;
     std::vector<int> m_rowHeights;
@@ -88,4 +105,5 @@ private:
     int m_fixedRows = 0;
     int m_fixedColumns = 0;
     bool m_dragAndDrop = false;
+    const GridRowSource *m_source = nullptr;
 };

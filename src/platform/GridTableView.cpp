@@ -235,7 +235,7 @@ void GridTableView::mouseMoveEvent(QMouseEvent *event)
 void GridTableView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_events->rightButtonReleased();
+        m_events->rightButtonReleased(viewport(), event->position().toPoint());
         event->accept();
         return;
     }
@@ -262,7 +262,7 @@ void GridTableView::startDrag(Qt::DropActions)
     if (!source.isValid())
         return;
     auto *drag = new QDrag(this);
-    drag->setMimeData(GridTextDrag::mimeDataFor(m_model->cellAt(source.row, source.column).text));
+    drag->setMimeData(GridTextDrag::mimeDataFor(m_model->textAt(source.row, source.column)));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -24,6 +24,10 @@ public:
     // "Save changes to ...?" with Yes, No and Cancel.
     virtual Answer askYesNoCancel(QWidget *owner, const QString &text) = 0;
 
+    // A question with Yes and No, Yes the default ("Delete code ...?").
+    // Returns whether the answer is Yes.
+    virtual bool askYesNo(QWidget *owner, const QString &text) = 0;
+
     // File choosers with the filter "GeoDB file(*.crf)" and default suffix
     // "crf". An empty result means the user cancelled. The save chooser asks
     // before an existing file is replaced; the open chooser does not demand

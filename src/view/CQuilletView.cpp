@@ -1,20 +1,25 @@
 #include "CQuilletView.h"
 
-#include "CGridCellNumeric.h"
 #include "CGridCtrl.h"
-#include "CodeTree.h"
+#include "CodeRules.h"
+#include "CodeTableRows.h"
+#include "CodeTreeModel.h"
+#include "CodeTreeView.h"
 #include "CrfReader.h"
 #include "CrfWriter.h"
 #include "DialogUnits.h"
+#include "EditedCodeList.h"
 #include "FileIo.h"
 #include "TextCodec.h"
 #include "UserInteraction.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLayout>
-#include <QMouseEvent>
-#include <QTreeWidget>
+#include <QMenu>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,6 +29,9 @@ constexpr int RowNumberColumnWidth = 40;
 constexpr int TextColumnWidth = 150;
 constexpr int RowHeight = 24;
 constexpr int ColumnCount = 3;
+// The table's text is Arial whose lines are 15 pixels high, letters and
+// the room above and below them together.
+constexpr int TableLineHeight = 15;
 
 const QColor CellBackground(255, 255, 255);
 const QColor CellText(0, 0, 0);
@@ -39,47 +47,56 @@ std::string toPathBytes(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
+QFont tableFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    // Letters take a little less than their line: find the letter size
+    // whose line is the wanted height.
+    font.setPixelSize(TableLineHeight);
+    const int line = QFontMetrics(font).height();
+    if (line > 0)
+        font.setPixelSize(std::max(1, (TableLineHeight * TableLineHeight + line / 2) / line));
+    return font;
 }
 
-// Replays what the reader takes from a file into the view, through the same
-// steps a typed code takes, without the checks of a table edit.
-class CQuilletView::FileReadSink : public CrfReadSink
-{
-public:
-    explicit FileReadSink(CQuilletView &view) : m_view(view) {}
-
-    void nameRead(const std::string &name) override
-    {
-        m_view.m_list.name = name;
-        m_view.m_codeTree->addRootNode(name);
-    }
-
-    void codeRead(const std::string &code, const std::string &shortcut) override
-    {
-        m_view.ensureRootNode();
-        m_view.CommitCodeRow(int(m_view.m_list.count()) + 1, code, shortcut);
-    }
-
-    void defaultRead(const std::string &code, int k, const std::string &value) override
-    {
-        m_view.m_list.setDefault(code, k, value);
-    }
-
-private:
-    CQuilletView &m_view;
-};
+}
 
 CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(parent), m_ui(ui)
 {
+    m_codes = new EditedCodeList(this);
+    m_treeModel = new CodeTreeModel(*m_codes, this);
+    m_tableRows = std::make_unique<CodeTableRows>(*m_codes);
+
     // The form: the code tree and the table control at fixed places; they
-    // keep them when the window is resized.
-    m_tree = new QTreeWidget(this);
+    // keep them when the window is resized, and the form scrolls when the
+    // window is smaller than it.
+    auto *scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("formScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("form"));
+    form->setMinimumSize(sizeHint());
+    form->setBackgroundRole(QPalette::Window);
+    form->setAutoFillBackground(true);
+    scroller->setWidget(form);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+
+    m_tree = new CodeTreeView(form);
     m_tree->setObjectName(QStringLiteral("codeTree"));
     m_tree->setGeometry(DialogUnits::toPixels(7, 7, 111, 186));
-    m_grid = new CGridCtrl(this);
+    m_tree->setModel(m_treeModel);
+    m_grid = new CGridCtrl(form);
     m_grid->setObjectName(QStringLiteral("table"));
     m_grid->setGeometry(DialogUnits::toPixels(120, 7, 284, 186));
-    m_codeTree = new CodeTree(m_tree);
+    m_grid->setRowSource(m_tableRows.get());
 
     connect(m_grid, &CGridCtrl::notified, this, [this](const GridNotification &notification, int *result) {
         switch (notification.code) {
@@ -93,30 +110,63 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
             break;
         }
     });
-    m_tree->viewport()->installEventFilter(this);
+    connect(m_grid, &CGridCtrl::contextMenuRequested, this, &CQuilletView::onTableMenu);
+
+    connect(m_tree, &CodeTreeView::clicked, this, &CQuilletView::OnTreeClick);
+    connect(m_tree, &CodeTreeView::entered, this, [this](const QModelIndex &node) {
+        const QPersistentModelIndex kept(node);
+        m_grid->runEndEditStep();
+        if (kept.isValid())
+            showNode(kept);
+    });
+    connect(m_tree, &CodeTreeView::deleteRequested, this, &CQuilletView::deleteCode);
+    connect(m_tree, &CodeTreeView::moveRequested, this, &CQuilletView::moveCode);
+    connect(m_tree, &CodeTreeView::codeMenuRequested, this,
+            [this](std::size_t index, const QPoint &globalPosition) { showCodeMenu(index, globalPosition, true); });
+
+    // The table follows the code list. A new list empties it at once: its
+    // rows stand for records that are gone.
+    connect(m_codes, &EditedCodeList::aboutToReset, this, [this] {
+        m_grid->deleteAllItems();
+        m_tableRows->clear();
+    });
+    connect(m_codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
+        m_attributesOfRemovedCode = shownRecord() == index;
+    });
+    connect(m_codes, &EditedCodeList::codeRemoved, this, &CQuilletView::followRemovedCode);
+    connect(m_codes, &EditedCodeList::codeMoved, this, &CQuilletView::followMovedCode);
 }
 
-CQuilletView::~CQuilletView() = default;
+CQuilletView::~CQuilletView()
+{
+    // The table reads rows from m_tableRows until it is gone.
+    delete m_grid;
+}
 
 QSize CQuilletView::sizeHint() const
 {
     return DialogUnits::toPixels(QSize(411, 200));
 }
 
+const CodeList &CQuilletView::codeList() const
+{
+    return m_codes->list();
+}
+
+QTreeView *CQuilletView::tree() const
+{
+    return m_tree;
+}
+
 void CQuilletView::OnInitialUpdate()
 {
     shrinkFrameToForm();
 
-    m_tableFont = QFont(QStringLiteral("Arial"));
-    m_tableFont.setStyleHint(QFont::SansSerif);
-    m_tableFont.setPixelSize(15);
-    m_tableFont.setWeight(QFont::Normal);
-    m_tableFont.setItalic(false);
-    m_tableFont.setUnderline(false);
-    m_tableFont.setStrikeOut(false);
+    m_tableFont = tableFont();
+    m_tableRows->setFont(m_tableFont);
 
     m_treeImages = TreeImages::load();
-    m_codeTree->configure(m_treeImages);
+    m_tree->configure(m_treeModel, m_treeImages);
 
     m_grid->setTextDragAndDrop(true);
     m_grid->setDefaultCellBackground(EmptyAreaBackground);
@@ -150,13 +200,9 @@ void CQuilletView::OnFileNew()
     if (!m_ui.askNewCodeName(window(), name, author))
         return;
 
-    m_list.name = name;
-    m_list.author = author;
-    m_list.clearCodes();
-    m_codeTree->clear();
-    m_grid->deleteAllItems();
-    m_rowRecords.clear();
-    m_codeTree->addRootNode(m_list.name);
+    // The list, the tree and the table start anew.
+    m_codes->startNew(name, author);
+    m_treeModel->setRoots({name});
 
     m_grid->setRowCount(1);
     m_grid->setColumnCount(ColumnCount);
@@ -166,22 +212,17 @@ void CQuilletView::OnFileNew()
     AppendTableRow(std::string(), std::string(), false);
     m_grid->setFixedRowCount(1);
     m_grid->setFixedColumnCount(1);
+    m_tableRows->showAllRecords(0);
 
-    m_list.filePath.clear();
     m_tableMode = CodeTable;
-    setModified(false);
 }
 
 void CQuilletView::OnCodeName()
 {
-    std::string name = m_list.name;
+    std::string name = m_codes->list().name;
     if (!m_ui.askRenameCode(window(), name))
         return;
-    if (name != m_list.name)
-        setModified(true);
-    m_list.name = name;
-    if (QTreeWidgetItem *root = m_codeTree->rootNode())
-        CodeTree::setNodeBytes(root, name);
+    m_codes->setName(name);
 }
 
 void CQuilletView::OnFileOpen()
@@ -196,29 +237,17 @@ void CQuilletView::OnFileOpen()
 
 bool CQuilletView::openFile(const QString &path)
 {
-    const std::string file = toPathBytes(QFileInfo(path).absoluteFilePath());
-    const std::optional<std::string> bytes = readFileBytes(file);
-    if (!bytes) {
+    const CrfLoadResult result = m_codes->load(toPathBytes(QFileInfo(path).absoluteFilePath()));
+    if (!result.opened) {
         m_ui.showMessage(this, QString::fromLatin1(CrfMessages::OpenFailed), UserInteraction::Icon::None);
         return false;
     }
-
-    m_list.clearCodes();
-    m_codeTree->clear();
+    m_treeModel->setRoots(result.names);
     m_tableMode = CodeTable;
-
-    FileReadSink sink(*this);
-    m_codeTree->beginBatch();
-    const CrfReadResult result = readCrf(*bytes, sink);
-    m_codeTree->endBatch();
-    if (!result.complete())
-        m_ui.showMessage(this, QString::fromStdString(result.message()), UserInteraction::Icon::None);
-
-    // A list that is only partly read must not be saved over its file
-    // unasked, so it gets no file until it is saved somewhere.
-    m_list.filePath = result.complete() ? file : std::string();
+    if (!result.reading.complete())
+        m_ui.showMessage(this, QString::fromStdString(result.reading.message()), UserInteraction::Icon::None);
     RebuildTable(std::string());
-    setModified(false);
+    m_tree->expand(m_treeModel->rootIndex());
     return true;
 }
 
@@ -237,7 +266,7 @@ bool CQuilletView::save()
     // What is still being edited is saved too, once the table accepts it.
     if (!m_grid->runEndEditStep())
         return false;
-    QString path = fromPathBytes(m_list.filePath);
+    QString path = fromPathBytes(m_codes->list().filePath);
     if (path.isEmpty()) {
         path = m_ui.chooseSavePath(this);
         if (path.isEmpty())
@@ -259,39 +288,159 @@ bool CQuilletView::saveAs()
 bool CQuilletView::saveTo(const QString &path)
 {
     const std::string file = toPathBytes(path);
-    if (saveFileAtomically(file, writeCrf(m_list), m_saveFileCalls)) {
+    if (saveFileAtomically(file, writeCrf(m_codes->list()), m_saveFileCalls)) {
         m_ui.showMessage(this, QString::fromLatin1(CrfMessages::SaveFailed), UserInteraction::Icon::None);
         return false;
     }
-    m_list.filePath = file;
-    setModified(false);
+    m_codes->setFilePath(file);
+    m_codes->setModified(false);
     return true;
 }
 
 bool CQuilletView::isModified() const
 {
-    return m_modified;
+    return m_codes->isModified();
 }
 
 bool CQuilletView::saveModified()
 {
     // A code or default value still being typed is unsaved work too: the
     // step commits it first. A rejected one has been reported and is not
-    // part of the code list, so the question goes on as after a tree click.
-    m_grid->runEndEditStep();
-    if (!m_modified)
+    // part of the code list, so the question goes on as after a tree click;
+    // but it cannot be saved either, so Yes then stops the command.
+    const bool accepted = m_grid->runEndEditStep();
+    if (!m_codes->isModified())
         return true;
-    const QString shown = m_list.filePath.empty() ? TextCodec::toScreen(m_list.name)
-                                                  : QFileInfo(fromPathBytes(m_list.filePath)).fileName();
+    const CodeList &list = m_codes->list();
+    const QString shown = list.filePath.empty() ? TextCodec::toScreen(list.name)
+                                                : QFileInfo(fromPathBytes(list.filePath)).fileName();
     switch (m_ui.askYesNoCancel(window(), QStringLiteral("Save changes to %1?").arg(shown))) {
     case UserInteraction::Answer::Yes:
-        return save();
+        return accepted && save();
     case UserInteraction::Answer::No:
         return true;
     case UserInteraction::Answer::Cancel:
         break;
     }
     return false;
+}
+
+// --- editing the list -------------------------------------------------------
+
+void CQuilletView::deleteCode(std::size_t index)
+{
+    if (index >= m_codes->count() || !m_grid->runEndEditStep() || index >= m_codes->count())
+        return;
+    const QString code = TextCodec::toDisplay(m_codes->recordAt(index).Code);
+    if (!m_ui.askYesNo(window(), QStringLiteral("Delete code %1?").arg(code)))
+        return;
+
+    // The node that takes the place of a selected one is selected instead.
+    const bool selected = m_treeModel->codeOf(m_tree->currentIndex()) == index;
+    m_codes->removeCode(index);
+    if (selected) {
+        const std::size_t count = m_codes->count();
+        m_tree->selectNode(count == 0 ? m_treeModel->rootIndex()
+                                      : m_treeModel->codeIndex(std::min(index, count - 1)));
+    }
+}
+
+void CQuilletView::moveCode(std::size_t index, int step)
+{
+    const std::size_t count = m_codes->count();
+    if (index >= count || (step < 0 && index == 0) || (step > 0 && index + 1 >= count))
+        return;
+    if (!m_grid->runEndEditStep())
+        return;
+    m_codes->swapWithNext(step < 0 ? index - 1 : index);
+}
+
+// --- the table following the code list ------------------------------------------
+
+std::size_t CQuilletView::shownRecord() const
+{
+    if (m_tableMode != AttributeTable || m_grid->rowCount() <= 1)
+        return CodeList::npos;
+    return m_codes->list().findFirst(m_currentCode);
+}
+
+void CQuilletView::followRemovedCode(std::size_t index)
+{
+    if (std::exchange(m_attributesOfRemovedCode, false)) {
+        // The attributes of a code that is gone give way to the codes.
+        m_tableMode = CodeTable;
+        RebuildTable(std::string());
+        return;
+    }
+    if (m_tableMode != CodeTable)
+        return;
+    const int row = m_tableRows->rowOfRecord(index);
+    m_tableRows->recordRemoved(row, index);
+    if (row <= 0)
+        return;
+    m_grid->removeRow(row);
+    renumberStoredRows(row);
+}
+
+void CQuilletView::followMovedCode(std::size_t from, std::size_t to)
+{
+    if (m_tableMode == AttributeTable) {
+        // With a repeated code, the record the table shows may have changed.
+        const CodeList &list = m_codes->list();
+        if (list.recordAt(from).Code == m_currentCode && list.recordAt(to).Code == m_currentCode)
+            RebuildTable(m_currentCode);
+        return;
+    }
+    // Rows keep their records; the records changed places, and the rows
+    // with them, cells typed into included.
+    const int first = m_tableRows->rowOfRecord(from);
+    const int second = m_tableRows->rowOfRecord(to);
+    if (first <= 0 || second <= 0)
+        return;
+    m_grid->swapRows(first, second);
+    for (const int row : {first, second}) {
+        if (!m_grid->isRowSourced(row))
+            m_grid->setCellText(row, 0, std::to_string(row));
+    }
+}
+
+void CQuilletView::renumberStoredRows(int fromRow)
+{
+    for (int row = fromRow, rows = m_grid->rowCount(); row < rows; ++row) {
+        if (!m_grid->isRowSourced(row))
+            m_grid->setCellText(row, 0, std::to_string(row));
+    }
+}
+
+// --- context menus -----------------------------------------------------------
+
+void CQuilletView::showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys)
+{
+    const bool exists = index < m_codes->count();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("codeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [&](const char *text, const char *keys, const char *name, bool enabled, auto command) {
+        QAction *action = menu->addAction(withKeys ? QStringLiteral("%1\t%2").arg(QLatin1String(text), QLatin1String(keys))
+                                                   : QLatin1String(text));
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, command);
+    };
+    add("Delete Code", "Del", "deleteCode", exists, [this, index] { deleteCode(index); });
+    add("Move Up", "Alt+Up", "moveUp", exists && index > 0, [this, index] { moveCode(index, -1); });
+    add("Move Down", "Alt+Down", "moveDown", exists && index + 1 < m_codes->count(),
+        [this, index] { moveCode(index, 1); });
+    menu->popup(globalPosition);
+}
+
+void CQuilletView::onTableMenu(int row, int column, const QPoint &globalPosition)
+{
+    // The number cell of a code-table row; a row that shows no record yet
+    // offers the commands disabled.
+    if (m_tableMode != CodeTable || column != 0 || row < 1 || m_grid->fixedColumnCount() == 0)
+        return;
+    showCodeMenu(m_tableRows->recordOfRow(row), globalPosition, false);
 }
 
 // --- the table --------------------------------------------------------------
@@ -339,27 +488,27 @@ void CQuilletView::RebuildTable(const std::string &code)
         SetHeaderCell("Short cut", 2);
         m_grid->setFixedRowCount(1);
         m_grid->setFixedColumnCount(1);
-        for (const CodeData &record : m_list.records())
-            AppendTableRow(record.Code, record.Shortcut, false);
+        // A row per record, read from the code list itself, then the row
+        // for a new code.
+        const std::size_t count = m_codes->count();
+        m_tableRows->showAllRecords(count);
+        m_grid->appendSourcedRows(int(count), RowHeight);
         AppendTableRow(std::string(), std::string(), false);
-        m_rowRecords.assign(m_list.count() + 1, CodeList::npos);
-        for (std::size_t i = 0; i < m_list.count(); ++i)
-            m_rowRecords[i + 1] = i;
         return;
     }
 
-    m_rowRecords.clear();
+    m_tableRows->clear();
     SetHeaderCell("No.", 0);
     SetHeaderCell("Attribute Name", 1);
     SetHeaderCell("Default Value", 2);
     m_grid->setFixedRowCount(1);
     m_grid->setFixedColumnCount(1);
-    const std::size_t index = m_list.findFirst(code);
+    const std::size_t index = m_codes->list().findFirst(code);
     if (index == CodeList::npos)
         return;
-    const CodeData &record = m_list.recordAt(index);
-    for (int k = 1; k <= CodeData::AttributeCount; ++k)
-        AppendTableRow("Info " + std::to_string(k), record.defaultValue(k), true);
+    const CodeData &record = m_codes->recordAt(index);
+    for (int k = 1; k <= CodeRules::AttributeCount; ++k)
+        AppendTableRow(CodeRules::attributeLabel(k), record.defaultValue(k), true);
     m_currentCode = record.Code;
 }
 
@@ -382,71 +531,47 @@ void CQuilletView::OnGridEndEdit(const GridNotification &notification, int *resu
         return;
 
     if (m_tableMode == AttributeTable) {
-        const std::string value = m_grid->cellText(row, 2);
-        const std::size_t index = m_list.findFirst(m_currentCode);
-        if (index == CodeList::npos || row > CodeData::AttributeCount)
-            return;
-        if (m_list.recordAt(index).defaultValue(row) != value) {
-            m_list.setDefault(m_currentCode, row, value);
-            setModified(true);
-        }
+        if (row <= CodeRules::AttributeCount)
+            m_codes->setDefault(m_currentCode, row, m_grid->cellText(row, 2));
         return;
     }
 
-    const std::string text = m_grid->cellText(row, column);
-    if (column == 1) {
-        if (isDuplicateCode(text, row)) {
-            rejectCode(row);
-            *result = -1;
-            return;
-        }
-    } else {
-        // Leaving a row through another column must not let a repeated code
-        // in either: attribute edits of the second would reach the first.
-        const std::string code = m_grid->cellText(row, 1);
-        if (!code.empty() && isDuplicateCode(code, row)) {
-            rejectCode(row);
-            *result = -1;
-            return;
-        }
-    }
+    // A shortcut holds two characters whichever cell of its row the step
+    // reports, and also when the row is turned down.
+    const std::string typedShortcut = m_grid->cellText(row, 2);
+    if (typedShortcut.size() > CodeRules::MaxShortcutLength)
+        m_grid->setCellText(row, 2, CodeRules::cutShortcut(typedShortcut));
 
-    if (column == 2 && text.size() > 2)
-        m_grid->setCellText(row, 2, text.substr(0, 2));
-
+    // The code is checked through whichever cell the row is left by: a
+    // repeated code would have attribute edits of the second reach the first.
     const std::string code = m_grid->cellText(row, 1);
-    const std::string shortcut = m_grid->cellText(row, 2);
+    if ((column == 1 || !code.empty()) && isDuplicateCode(code, row)) {
+        rejectCode(row);
+        *result = -1;
+        return;
+    }
     if (code.empty())
         return;
+
     // A row keeps the record it was first committed to. New rows committed
     // in table order give row r record r - 1; a new row committed while a
     // new row above it is still empty gets the next record all the same,
     // and the row above later gets one of its own instead of overwriting it.
-    std::size_t index = recordOfRow(row);
-    ensureRootNode();
-    if (index == CodeList::npos) {
-        index = m_list.count();
-        CommitCodeRow(int(index) + 1, code, shortcut);
-        if (m_rowRecords.size() <= std::size_t(row))
-            m_rowRecords.resize(std::size_t(row) + 1, CodeList::npos);
-        m_rowRecords[std::size_t(row)] = index;
-    } else {
-        CommitCodeRow(int(index) + 1, code, shortcut);
+    const std::string shortcut = m_grid->cellText(row, 2);
+    std::size_t index = m_tableRows->recordOfRow(row);
+    if (index == CodeTableRows::None) {
+        index = m_codes->count();
+        m_tableRows->setRecordOfRow(row, index);
     }
-}
-
-std::size_t CQuilletView::recordOfRow(int row) const
-{
-    return std::size_t(row) < m_rowRecords.size() ? m_rowRecords[std::size_t(row)] : CodeList::npos;
+    CommitCodeRow(int(index) + 1, code, shortcut);
 }
 
 bool CQuilletView::isDuplicateCode(const std::string &code, int row) const
 {
-    for (int i = 1, rows = m_grid->rowCount(); i < rows; ++i) {
-        if (i != row && m_grid->cellText(i, 1) == code)
-            return true;
-    }
-    return false;
+    // The table's data rows, the empty row for a new code included; row 0
+    // is the header.
+    return CodeRules::isDuplicate(code, std::size_t(row - 1), std::size_t(m_grid->rowCount() - 1),
+                                  [this](std::size_t i) { return m_grid->cellText(int(i) + 1, 1); });
 }
 
 void CQuilletView::rejectCode(int row)
@@ -456,44 +581,17 @@ void CQuilletView::rejectCode(int row)
     m_grid->editCell(row, 1);
 }
 
-void CQuilletView::ensureRootNode()
-{
-    if (!m_codeTree->rootNode())
-        m_codeTree->addRootNode(m_list.name);
-}
-
 void CQuilletView::CommitCodeRow(int row, const std::string &code, const std::string &shortcut)
 {
-    const std::size_t count = m_list.count();
-    if (row >= 1 && std::size_t(row) <= count) {
-        const std::size_t index = std::size_t(row) - 1;
-        const CodeData &record = m_list.recordAt(index);
-        const bool changed = record.Code != code || record.Shortcut != shortcut;
-        if (record.Code != code)
-            m_codeTree->renameCodeNode(index, std::string(record.Code), code);
-        m_list.updateCode(index, code, shortcut);
-        if (changed)
-            setModified(true);
-        return;
-    }
-
-    m_list.appendCode(code, shortcut);
-    m_codeTree->addCodeNode(code);
-    m_tree->viewport()->update();
-    setModified(true);
+    // The tree follows the code list: the record's node shows its new code,
+    // a new record gets its node and eight attribute nodes under the root.
+    if (row >= 1 && std::size_t(row) <= m_codes->count())
+        m_codes->updateCode(std::size_t(row) - 1, code, shortcut);
+    else
+        m_codes->appendCode(code, shortcut);
 }
 
 // --- the code tree -------------------------------------------------------------
-
-bool CQuilletView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto *press = static_cast<const QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton)
-            OnTreeClick(press->position().toPoint());
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void CQuilletView::OnTreeClick(const QPoint &position)
 {
@@ -502,17 +600,27 @@ void CQuilletView::OnTreeClick(const QPoint &position)
     // opened again, without storing its text.
     m_grid->runEndEditStep();
 
-    QTreeWidgetItem *hit = m_tree->itemAt(position);
-    if (!hit)
-        return;
-    std::string text = CodeTree::nodeBytes(hit);
-    if (!hit->parent()) {
+    const QModelIndex hit = m_tree->nodeAt(position);
+    if (hit.isValid())
+        showNode(hit);
+}
+
+void CQuilletView::showNode(const QModelIndex &node)
+{
+    std::string text = m_treeModel->bytes(node);
+    switch (m_treeModel->kind(node)) {
+    case CodeTreeModel::NodeKind::Root:
         m_tableMode = CodeTable;
-    } else if (hit->childCount() > 0) {
+        break;
+    case CodeTreeModel::NodeKind::Code:
         m_tableMode = AttributeTable;
-    } else {
-        text = CodeTree::nodeBytes(hit->parent());
+        break;
+    case CodeTreeModel::NodeKind::Attribute:
+        text = m_treeModel->bytes(node.parent());
         m_tableMode = AttributeTable;
+        break;
+    case CodeTreeModel::NodeKind::None:
+        return;
     }
     RebuildTable(text);
 }

@@ -13,14 +13,17 @@
 #include <QFont>
 #include <QWidget>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 class CGridCtrl;
-class CodeTree;
-class QTreeWidget;
-class QTreeWidgetItem;
+class CodeTableRows;
+class CodeTreeModel;
+class CodeTreeView;
+class EditedCodeList;
+class QTreeView;
 class UserInteraction;
 struct GridNotification;
 
@@ -45,6 +48,12 @@ public:
     void OnFileSaveAs();
     void OnCodeName();
 
+    // Editing the list: each runs the table's end-of-edit step first and
+    // does nothing when it is turned down. Deleting asks first.
+    void deleteCode(std::size_t index);
+    // Moves the code one place up (step -1) or down (step 1).
+    void moveCode(std::size_t index, int step);
+
     // Opens a file as File Open does after its dialog (the command line uses
     // this). Returns false when the file could not be opened.
     bool openFile(const QString &path);
@@ -62,11 +71,11 @@ public:
     void CommitCodeRow(int row, const std::string &code, const std::string &shortcut);
 
     // State, for the shell and the tests.
-    const CodeList &codeList() const { return m_list; }
+    const CodeList &codeList() const;
     TableMode tableMode() const { return m_tableMode; }
     const std::string &currentCode() const { return m_currentCode; }
     CGridCtrl *grid() const { return m_grid; }
-    QTreeWidget *tree() const { return m_tree; }
+    QTreeView *tree() const;
 
     // Test seam: the system calls a save makes (empty members: the real ones).
     void setSaveFileCalls(SaveFileCalls calls) { m_saveFileCalls = std::move(calls); }
@@ -74,48 +83,47 @@ public:
     // The form's size: 411 x 200 dialog units.
     QSize sizeHint() const override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    class FileReadSink;
-    friend class FileReadSink;
-
     // Notification handlers of the table control and the code tree.
     void OnGridEndLabelEdit(const GridNotification &notification, int *result);
     void OnGridEndEdit(const GridNotification &notification, int *result);
     void OnTreeClick(const QPoint &position);
+    // A click on a node, or Enter on it: the table shows what it stands for.
+    void showNode(const QModelIndex &node);
 
     // Whether a "Code" cell of another row than `row` shows `code`.
     bool isDuplicateCode(const std::string &code, int row) const;
     // Turns down the code in row `row`: the message, then the editor open
     // again on the row's "Code" cell.
     void rejectCode(int row);
-    // Adds the root node with the code list's name when the tree is empty,
-    // so that codes never become top-level nodes or children of another code.
-    void ensureRootNode();
-    // Index of the record that code-table row `row` shows, or npos for a
-    // row that has not been committed yet.
-    std::size_t recordOfRow(int row) const;
     void shrinkFrameToForm();
+
+    // The table following the code list.
+    void followRemovedCode(std::size_t index);
+    void followMovedCode(std::size_t from, std::size_t to);
+    void renumberStoredRows(int fromRow);
+    // The record the attribute table shows, or npos.
+    std::size_t shownRecord() const;
+
+    // Context menus of a code node and of a code-table row's number cell.
+    void showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys);
+    void onTableMenu(int row, int column, const QPoint &globalPosition);
 
     // File commands; each returns whether the code list was saved.
     bool save();
     bool saveAs();
     bool saveTo(const QString &path);
-    void setModified(bool modified) { m_modified = modified; }
 
     UserInteraction &m_ui;
     TableMode m_tableMode = CodeTable;
-    CodeList m_list;
+    bool m_attributesOfRemovedCode = false;
+    EditedCodeList *m_codes = nullptr;
     std::string m_currentCode;
-    bool m_modified = false;
     CGridCtrl *m_grid = nullptr;
-    QTreeWidget *m_tree = nullptr;
-    CodeTree *m_codeTree = nullptr;
+    CodeTreeView *m_tree = nullptr;
+    CodeTreeModel *m_treeModel = nullptr;
+    std::unique_ptr<CodeTableRows> m_tableRows;
     QFont m_tableFont;
     TreeImages::Set m_treeImages;
     SaveFileCalls m_saveFileCalls;
-    // For each code-table row, the record it shows (npos: none yet).
-    std::vector<std::size_t> m_rowRecords;
 };

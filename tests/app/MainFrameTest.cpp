@@ -17,7 +17,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include "TreeNode.h"
+
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -225,8 +227,8 @@ TEST_F(MainFrameTest, TakenKeysDoNothingOnTheTableOrTheTree)
     startCodeList();
     commitCode("A1");
     // A tree view copies its current item's text with Ctrl+C unless the key is taken.
-    QTreeWidget *tree = frame.view()->tree();
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTreeView *tree = frame.view()->tree();
+    tree->setCurrentIndex(TreeNode::topLevel(*tree, 0)->child(0).index());
     QApplication::clipboard()->setText("CLIP");
     QWidget *const targets[] = {grid(), tree};
     for (QWidget *target : targets) {
@@ -241,7 +243,7 @@ TEST_F(MainFrameTest, TakenKeysDoNothingOnTheTableOrTheTree)
         }
     }
     EXPECT_EQ(frame.view()->codeList().recordAt(0).Code, "A1");
-    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), "A1");
+    EXPECT_EQ(TreeNode::topLevel(*tree, 0)->child(0)->text(0), "A1");
 }
 
 TEST_F(MainFrameTest, TakenKeysStillWorkInOtherWindows)

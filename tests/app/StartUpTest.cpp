@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include "TreeNode.h"
+
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ void expectEmptyEditor(const CQuilletView &view)
     EXPECT_EQ(view.codeList().count(), 0u);
     EXPECT_EQ(view.codeList().name, "");
     EXPECT_EQ(view.codeList().filePath, "");
-    EXPECT_EQ(view.tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(TreeNode::topLevelCount(*view.tree()), 0);
     EXPECT_LE(view.grid()->rowCount(), 1);  // at most a header row, no data
 }
 
@@ -70,9 +72,9 @@ TEST(StartUp, AFileOnTheCommandLineIsOpenedAsFileOpenOpensIt)
     EXPECT_EQ(view.codeList().records(), list.records());
     EXPECT_EQ(view.codeList().name, "Roads");
     EXPECT_EQ(view.codeList().filePath, path.toStdString());
-    ASSERT_EQ(view.tree()->topLevelItemCount(), 1);
-    EXPECT_EQ(view.tree()->topLevelItem(0)->text(0), "Roads");
-    EXPECT_EQ(view.tree()->topLevelItem(0)->childCount(), 2);
+    ASSERT_EQ(TreeNode::topLevelCount(*view.tree()), 1);
+    EXPECT_EQ(TreeNode::topLevel(*view.tree(), 0)->text(0), "Roads");
+    EXPECT_EQ(TreeNode::topLevel(*view.tree(), 0)->childCount(), 2);
     EXPECT_EQ(view.grid()->cellText(2, 1), "B2");
     EXPECT_EQ(app.mainFrame()->windowTitle(), "Velmora Quillet");
 }

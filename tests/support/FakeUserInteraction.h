@@ -44,7 +44,7 @@ public:
     int renameDialogShown = 0;
     std::string lastRenameOffered;
 
-    std::deque<Answer> answers;          // for askYesNoCancel
+    std::deque<Answer> answers;          // for askYesNoCancel and askYesNo
     std::deque<QString> openPaths;       // "" means cancel
     std::deque<QString> savePaths;       // "" means cancel
     std::deque<NewCodeName> newNames;
@@ -66,6 +66,13 @@ public:
     {
         questions << text;
         return take(answers, Answer::Cancel, "askYesNoCancel");
+    }
+
+    // Takes its answer from `answers` too: Yes, or anything else for No.
+    bool askYesNo(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return take(answers, Answer::No, "askYesNo") == Answer::Yes;
     }
 
     QString chooseOpenPath(QWidget *) override

@@ -81,7 +81,7 @@ TEST_F(FileCommands, OpenShowsTreeAndCodeTableAndSaveWritesBackWithoutAsking)
     EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
     EXPECT_EQ(column(1), (std::vector<std::string>{"TREE", "WALL", ""}));
     EXPECT_EQ(column(2), (std::vector<std::string>{"12", "3", ""}));
-    ASSERT_EQ(tree().topLevelItemCount(), 1);
+    ASSERT_EQ(topLevelCount(), 1);
     EXPECT_EQ(bytes(root()), "Sample");
     ASSERT_EQ(root()->childCount(), 2);
     EXPECT_EQ(bytes(codeNode(1)), "WALL");
@@ -256,7 +256,7 @@ TEST_F(FileCommands, FileWithoutNameLineGetsARootNode)
 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(list().name, "Previous");
-    ASSERT_EQ(tree().topLevelItemCount(), 1);
+    ASSERT_EQ(topLevelCount(), 1);
     EXPECT_EQ(bytes(root()), "Previous");
     ASSERT_EQ(root()->childCount(), 2);
     EXPECT_EQ(codesOf(list()), (std::vector<std::string>{"TREE|12", "WALL|3"}));
@@ -267,12 +267,12 @@ TEST_F(FileCommands, CodeTypedAfterOpeningAnEmptyFileGoesUnderARootNode)
     writeFile("empty.crf", "");
     newList("Kept");
     ASSERT_TRUE(view->openFile(path("empty.crf")));
-    EXPECT_EQ(tree().topLevelItemCount(), 0);
+    EXPECT_EQ(topLevelCount(), 0);
     EXPECT_EQ(column(1), std::vector<std::string>{""});
 
     enterCodes({{"A", ""}, {"B", ""}});
 
-    ASSERT_EQ(tree().topLevelItemCount(), 1);
+    ASSERT_EQ(topLevelCount(), 1);
     EXPECT_EQ(bytes(root()), "Kept");
     EXPECT_EQ(root()->childCount(), 2);
 }

@@ -42,7 +42,7 @@ using TableModes = ViewFixture;
 
 TEST_F(TableModes, StartsEmptyAndTreeClicksDoNothing)
 {
-    EXPECT_EQ(tree().topLevelItemCount(), 0);
+    EXPECT_EQ(topLevelCount(), 0);
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_EQ(grid().columnCount(), 0);
     EXPECT_EQ(grid().defaultCellBackground(), QColor(255, 255, 224));
@@ -262,14 +262,14 @@ TEST_F(TableModes, OnlyLeftClicksInTheTreeSwitchTables)
     clickNode(root());
     tree().setFocus();
     QTest::keyClick(&tree(), Qt::Key_Down);
-    ASSERT_EQ(tree().currentItem(), codeNode(0));
+    ASSERT_EQ(TreeNode::current(tree()), codeNode(0));
 
     EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
     EXPECT_EQ(cell(0, 1), "Code");
 
     // Nor does the right button.
     QTest::mouseClick(tree().viewport(), Qt::RightButton, Qt::NoModifier,
-                      tree().visualItemRect(codeNode(0)).center());
+                      tree().visualRect(codeNode(0).index()).center());
     EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
 }
 
@@ -347,7 +347,7 @@ TEST_F(TableModes, CodeNameBeforeAnyFileNew)
 
     EXPECT_EQ(ui.lastRenameOffered, "");
     EXPECT_EQ(list().name, "Early");
-    EXPECT_EQ(tree().topLevelItemCount(), 0);
+    EXPECT_EQ(topLevelCount(), 0);
     EXPECT_EQ(grid().rowCount(), 0);
 }
 

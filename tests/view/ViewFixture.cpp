@@ -89,43 +89,37 @@ std::vector<std::string> ViewFixture::column(int column) const
     return texts;
 }
 
-void ViewFixture::clickNode(QTreeWidgetItem *node)
+void ViewFixture::clickNode(const TreeNode &node)
 {
-    ASSERT_NE(node, nullptr);
-    for (QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+    ASSERT_TRUE(node);
+    for (TreeNode parent = node->parent(); parent; parent = parent->parent())
         parent->setExpanded(true);
-    tree().scrollToItem(node);
-    const QRect rect = tree().visualItemRect(node);
+    tree().scrollTo(node.index());
+    const QRect rect = tree().visualRect(node.index());
     ASSERT_TRUE(rect.isValid());
     QTest::mouseClick(tree().viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
-void ViewFixture::clickExpandButton(QTreeWidgetItem *node)
+void ViewFixture::clickExpandButton(const TreeNode &node)
 {
-    ASSERT_NE(node, nullptr);
-    tree().scrollToItem(node);
-    const QRect rect = tree().visualItemRect(node);
+    ASSERT_TRUE(node);
+    tree().scrollTo(node.index());
+    const QRect rect = tree().visualRect(node.index());
     ASSERT_TRUE(rect.isValid());
     const QPoint button(rect.left() - tree().indentation() / 2, rect.center().y());
     QTest::mouseClick(tree().viewport(), Qt::LeftButton, Qt::NoModifier, button);
 }
 
-std::string ViewFixture::bytes(const QTreeWidgetItem *node)
-{
-    const QByteArray data = node->data(0, Qt::UserRole).toByteArray();
-    return std::string(data.constData(), std::size_t(data.size()));
-}
-
 std::vector<std::string> ViewFixture::treeShape() const
 {
     std::vector<std::string> lines;
-    const auto walk = [&](auto &&self, const QTreeWidgetItem *node, int depth) -> void {
+    const auto walk = [&](auto &&self, const TreeNode &node, int depth) -> void {
         lines.push_back(std::string(std::size_t(depth) * 2, ' ') + bytes(node));
         for (int i = 0; i < node->childCount(); ++i)
             self(self, node->child(i), depth + 1);
     };
-    for (int i = 0; i < tree().topLevelItemCount(); ++i)
-        walk(walk, tree().topLevelItem(i), 0);
+    for (int i = 0; i < topLevelCount(); ++i)
+        walk(walk, TreeNode::topLevel(tree(), i), 0);
     return lines;
 }
 

@@ -9,7 +9,9 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include "TreeNode.h"
+
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ protected:
 
 public:
     CGridCtrl &grid() const { return *view->grid(); }
-    QTreeWidget &tree() const { return *view->tree(); }
+    QTreeView &tree() const { return *view->tree(); }
     const CodeList &list() const { return view->codeList(); }
 
     // File New answered with OK.
@@ -50,17 +52,18 @@ public:
     std::vector<std::string> column(int column) const;
 
     // --- the tree ----------------------------------------------------------
-    QTreeWidgetItem *root() const { return tree().topLevelItem(0); }
-    QTreeWidgetItem *codeNode(int index) const { return root()->child(index); }
+    TreeNode root() const { return TreeNode::topLevel(tree(), 0); }
+    TreeNode codeNode(int index) const { return root()->child(index); }
+    int topLevelCount() const { return TreeNode::topLevelCount(tree()); }
     // Clicks the node's label; its parents are expanded first so that it can
     // be seen, as a user would do.
-    void clickNode(QTreeWidgetItem *node);
+    void clickNode(const TreeNode &node);
     // Clicks the node's expand button.
-    void clickExpandButton(QTreeWidgetItem *node);
+    void clickExpandButton(const TreeNode &node);
     // "name", then per code node "  code" with its attribute nodes as
     // "    Info 1" ... on lines of their own.
     std::vector<std::string> treeShape() const;
-    static std::string bytes(const QTreeWidgetItem *node);
+    static std::string bytes(const TreeNode &node) { return node.bytes(); }
 
     // --- the model ---------------------------------------------------------
     // Code and shortcut of every record, as "code|shortcut".

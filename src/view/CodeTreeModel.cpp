@@ -1,0 +1,259 @@
+#include "CodeTreeModel.h"
+
+#include "CodeRules.h"
+#include "EditedCodeList.h"
+#include "TextCodec.h"
+
+#include <utility>
+
+namespace {
+constexpr std::size_t Gone = static_cast<std::size_t>(-1);
+}
+
+CodeTreeModel::CodeTreeModel(const EditedCodeList &codes, QObject *parent)
+    : QAbstractItemModel(parent), m_codes(codes)
+{
+    connect(&codes, &EditedCodeList::aboutToReset, this, [this] {
+        m_changing = true;
+        beginResetModel();
+    });
+    connect(&codes, &EditedCodeList::reset, this, [this] {
+        endResetModel();
+        ensureRoot();
+        m_changing = false;
+    });
+    connect(&codes, &EditedCodeList::codeAboutToBeInserted, this, &CodeTreeModel::beforeInsert);
+    connect(&codes, &EditedCodeList::codeInserted, this, [this] {
+        endInsertRows();
+        m_changing = false;
+    });
+    connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t code) {
+        m_changing = true;
+        beginRemoveRows(rootIndex(), int(code), int(code));
+    });
+    connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTreeModel::afterRemove);
+    connect(&codes, &EditedCodeList::codeAboutToMove, this, [this](std::size_t from, std::size_t to) {
+        // Qt names the place before which the row goes, in the old order.
+        const int before = int(to > from ? to + 1 : to);
+        m_changing = true;
+        beginMoveRows(rootIndex(), int(from), int(from), rootIndex(), before);
+    });
+    connect(&codes, &EditedCodeList::codeMoved, this, &CodeTreeModel::afterMove);
+    connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t code) {
+        const QModelIndex node = codeIndex(code);
+        emit dataChanged(node, node, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
+    });
+    connect(&codes, &EditedCodeList::nameChanged, this, [this] {
+        if (m_roots.empty())
+            return;
+        m_roots.front() = m_codes.list().name;
+        const QModelIndex root = rootIndex();
+        emit dataChanged(root, root, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
+    });
+}
+
+void CodeTreeModel::setImages(const TreeImages::Set &images)
+{
+    m_images = images;
+    if (rowCount() > 0)
+        emit layoutChanged();
+}
+
+void CodeTreeModel::setRoots(std::vector<std::string> texts)
+{
+    beginResetModel();
+    m_roots = std::move(texts);
+    endResetModel();
+    ensureRoot();
+}
+
+void CodeTreeModel::ensureRoot()
+{
+    if (!m_roots.empty() || m_codes.count() == 0)
+        return;
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_roots.push_back(m_codes.list().name);
+    endInsertRows();
+}
+
+void CodeTreeModel::beforeInsert(std::size_t code)
+{
+    m_changing = true;
+    if (m_roots.empty()) {
+        beginInsertRows(QModelIndex(), 0, 0);
+        m_roots.push_back(m_codes.list().name);
+        endInsertRows();
+    }
+    beginInsertRows(rootIndex(), int(code), int(code));
+}
+
+template<class NewCode>
+void CodeTreeModel::moveAttributeIndexes(NewCode newCode)
+{
+    const QModelIndexList indexes = persistentIndexList();
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const QModelIndex &index : indexes) {
+        if (index.internalId() < FirstAttributeId)
+            continue;
+        const std::size_t oldCode = std::size_t(index.internalId() - FirstAttributeId);
+        const std::size_t code = newCode(oldCode);
+        if (code == oldCode)
+            continue;
+        from << index;
+        to << (code == Gone ? QModelIndex() : createIndex(index.row(), 0, FirstAttributeId + code));
+    }
+    if (!from.isEmpty())
+        changePersistentIndexList(from, to);
+}
+
+void CodeTreeModel::afterRemove(std::size_t removed)
+{
+    endRemoveRows();
+    moveAttributeIndexes([removed](std::size_t code) {
+        return code < removed ? code : code == removed ? Gone : code - 1;
+    });
+    m_changing = false;
+}
+
+void CodeTreeModel::afterMove(std::size_t from, std::size_t to)
+{
+    endMoveRows();
+    moveAttributeIndexes([from, to](std::size_t code) { return code == from ? to : code == to ? from : code; });
+    m_changing = false;
+}
+
+CodeTreeModel::NodeKind CodeTreeModel::kind(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return NodeKind::None;
+    switch (index.internalId()) {
+    case TopLevelId:
+        return NodeKind::Root;
+    case CodeId:
+        return NodeKind::Code;
+    default:
+        return NodeKind::Attribute;
+    }
+}
+
+QModelIndex CodeTreeModel::rootIndex() const
+{
+    return m_roots.empty() ? QModelIndex() : createIndex(0, 0, TopLevelId);
+}
+
+QModelIndex CodeTreeModel::codeIndex(std::size_t code) const
+{
+    return code < m_codes.count() && !m_roots.empty() ? createIndex(int(code), 0, CodeId) : QModelIndex();
+}
+
+std::size_t CodeTreeModel::codeOf(const QModelIndex &index) const
+{
+    switch (kind(index)) {
+    case NodeKind::Code:
+        return std::size_t(index.row());
+    case NodeKind::Attribute:
+        return std::size_t(index.internalId() - FirstAttributeId);
+    default:
+        return Gone;
+    }
+}
+
+std::string CodeTreeModel::bytes(const QModelIndex &index) const
+{
+    switch (kind(index)) {
+    case NodeKind::Root:
+        return m_roots[std::size_t(index.row())];
+    case NodeKind::Code:
+        return m_codes.recordAt(std::size_t(index.row())).Code;
+    case NodeKind::Attribute:
+        return CodeRules::attributeLabel(index.row() + 1);
+    case NodeKind::None:
+        break;
+    }
+    return {};
+}
+
+QModelIndex CodeTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column != 0 || row >= rowCount(parent))
+        return QModelIndex();
+    switch (kind(parent)) {
+    case NodeKind::None:
+        return createIndex(row, 0, TopLevelId);
+    case NodeKind::Root:
+        return createIndex(row, 0, CodeId);
+    case NodeKind::Code:
+        return createIndex(row, 0, FirstAttributeId + quintptr(parent.row()));
+    case NodeKind::Attribute:
+        break;
+    }
+    return QModelIndex();
+}
+
+QModelIndex CodeTreeModel::parent(const QModelIndex &index) const
+{
+    switch (kind(index)) {
+    case NodeKind::Code:
+        return rootIndex();
+    case NodeKind::Attribute:
+        return createIndex(int(index.internalId() - FirstAttributeId), 0, CodeId);
+    default:
+        return QModelIndex();
+    }
+}
+
+int CodeTreeModel::rowCount(const QModelIndex &parent) const
+{
+    switch (kind(parent)) {
+    case NodeKind::None:
+        return int(m_roots.size());
+    case NodeKind::Root:
+        return parent.row() == 0 ? int(m_codes.count()) : 0;
+    case NodeKind::Code:
+        return CodeRules::AttributeCount;
+    case NodeKind::Attribute:
+        break;
+    }
+    return 0;
+}
+
+int CodeTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool CodeTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant CodeTreeModel::data(const QModelIndex &index, int role) const
+{
+    const NodeKind node = kind(index);
+    if (node == NodeKind::None)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return TextCodec::toDisplay(bytes(index));
+    case Qt::EditRole:
+        return TextCodec::toScreen(bytes(index));
+    case Qt::UserRole: {
+        const std::string text = bytes(index);
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    case Qt::DecorationRole:
+        return m_images[node == NodeKind::Root ? TreeImages::Root
+                        : node == NodeKind::Code ? TreeImages::Code
+                                                 : TreeImages::Attribute];
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags CodeTreeModel::flags(const QModelIndex &index) const
+{
+    if (kind(index) == NodeKind::None)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}

@@ -1,0 +1,169 @@
+#include "CodeTreeView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+namespace {
+
+bool isSelfOrAncestorOf(const QModelIndex &node, QModelIndex other)
+{
+    for (; other.isValid(); other = other.parent()) {
+        if (other == node)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CodeTreeView::CodeTreeView(QWidget *parent) : QTreeView(parent) {}
+
+void CodeTreeView::configure(CodeTreeModel *model, const TreeImages::Set &images)
+{
+    m_model = model;
+    model->setImages(images);
+    if (QTreeView::model() != model)
+        setModel(model);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    // Buttons at nodes with children, lines at the root.
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setExpandsOnDoubleClick(true);
+    // Lines between nodes: the classic style draws them, with its plus and
+    // minus buttons.
+    if (QStyle *lines = QStyleFactory::create(QStringLiteral("Windows"))) {
+        lines->setParent(this);
+        setStyle(lines);
+    }
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void CodeTreeView::selectNode(const QModelIndex &node)
+{
+    if (!node.isValid())
+        return;
+    selectionModel()->setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
+}
+
+// Single-expand: the branch of the node selected before closes, up to the
+// first node that also leads to the new one, and the new node opens.
+void CodeTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (!current.isValid() || (m_model && m_model->isChanging()))
+        return;
+    for (QModelIndex node = previous; node.isValid() && !isSelfOrAncestorOf(node, current); node = node.parent())
+        collapse(node);
+    expand(current);
+}
+
+bool CodeTreeView::isOnButton(const QModelIndex &node, const QPoint &position) const
+{
+    if (!node.isValid() || !m_model || !m_model->hasChildren(node))
+        return false;
+    const QRect rect = visualRect(node);
+    return position.x() < rect.left() && position.x() >= rect.left() - indentation();
+}
+
+void CodeTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        // The context menu names its node itself; the selection stays.
+        event->accept();
+        return;
+    }
+    const QPoint position = event->position().toPoint();
+    emit clicked(position);
+    const QModelIndex node = indexAt(position);
+    if (!node.isValid())
+        return;
+    // Selecting a node opens it; a click on the button of the node that is
+    // selected already opens or closes it.
+    const bool wasCurrent = node == currentIndex();
+    selectNode(node);
+    if (wasCurrent && isOnButton(node, position))
+        setExpanded(node, !isExpanded(node));
+    event->accept();
+}
+
+void CodeTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first click of the pair has done what a click does.
+    const QModelIndex node = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && node.isValid() && !isOnButton(node, event->position().toPoint())
+        && expandsOnDoubleClick())
+        setExpanded(node, !isExpanded(node));
+    event->accept();
+}
+
+void CodeTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void CodeTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+bool CodeTreeView::selectedCode(std::size_t *code) const
+{
+    const QModelIndex node = currentIndex();
+    if (!m_model || m_model->kind(node) != CodeTreeModel::NodeKind::Code)
+        return false;
+    *code = m_model->codeOf(node);
+    return true;
+}
+
+void CodeTreeView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    std::size_t code = 0;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier && currentIndex().isValid()) {
+            emit entered(currentIndex());
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (modifiers == Qt::NoModifier) {
+            if (selectedCode(&code))
+                emit deleteRequested(code);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (modifiers == Qt::AltModifier) {
+            if (selectedCode(&code))
+                emit moveRequested(code, event->key() == Qt::Key_Up ? -1 : 1);
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CodeTreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex node = indexAt(event->pos());
+    if (m_model && m_model->kind(node) == CodeTreeModel::NodeKind::Code)
+        emit codeMenuRequested(m_model->codeOf(node), event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The code tree on the screen: lines, buttons, lines at the root, no
+// dragging and no editing of nodes, and single-expand (selecting a node
+// expands it and collapses the branch of the node selected before).
+//
+// A left click does not act by itself: the tree reports it (clicked) and its
+// owner acts first, then the tree selects the node that is there. Enter
+// reports the selected node as a click would; Delete and Alt+Up / Alt+Down
+// on a code node ask for its deletion or move, and so does its context menu.
+
+#include "CodeTreeModel.h"
+
+#include <QTreeView>
+
+#include <cstddef>
+
+class CodeTreeView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit CodeTreeView(QWidget *parent = nullptr);
+
+    // Styles and images; the view's set-up when it is first shown.
+    void configure(CodeTreeModel *model, const TreeImages::Set &images);
+    CodeTreeModel *codeModel() const { return m_model; }
+
+    // The node at a point of the viewport, as a click there would hit it.
+    QModelIndex nodeAt(const QPoint &position) const { return indexAt(position); }
+    // Makes the node current and selected, as a click on it does.
+    void selectNode(const QModelIndex &node);
+
+signals:
+    // A left-button press at a point of the viewport, before the tree acts
+    // on it.
+    void clicked(const QPoint &position);
+    // Enter on the selected node.
+    void entered(const QModelIndex &node);
+    void deleteRequested(std::size_t code);
+    void moveRequested(std::size_t code, int step);
+    void codeMenuRequested(std::size_t code, const QPoint &globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    bool isOnButton(const QModelIndex &node, const QPoint &position) const;
+    // The code of the selected node when it is a code node.
+    bool selectedCode(std::size_t *code) const;
+
+    CodeTreeModel *m_model = nullptr;
+};

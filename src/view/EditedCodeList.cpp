@@ -1,0 +1,88 @@
+#include "EditedCodeList.h"
+
+#include <utility>
+
+EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent) {}
+
+void EditedCodeList::startNew(const std::string &name, const std::string &author)
+{
+    emit aboutToReset();
+    m_list.clearCodes();
+    m_list.name = name;
+    m_list.author = author;
+    m_list.filePath.clear();
+    m_modified = false;
+    emit reset();
+}
+
+CrfLoadResult EditedCodeList::load(const std::string &path)
+{
+    // Read beside the list in use, which stays as it was when the file
+    // cannot be opened.
+    CodeList loaded;
+    loaded.name = m_list.name;
+    loaded.author = m_list.author;
+    CrfLoadResult result = loadCrfFile(path, loaded);
+    if (!result.opened)
+        return result;
+    emit aboutToReset();
+    m_list = std::move(loaded);
+    m_modified = false;
+    emit reset();
+    return result;
+}
+
+std::size_t EditedCodeList::appendCode(const std::string &code, const std::string &shortcut)
+{
+    const std::size_t index = m_list.count();
+    emit codeAboutToBeInserted(index);
+    m_list.appendCode(code, shortcut);
+    m_modified = true;
+    emit codeInserted(index);
+    return index;
+}
+
+void EditedCodeList::updateCode(std::size_t index, const std::string &code, const std::string &shortcut)
+{
+    const CodeData &record = m_list.recordAt(index);
+    if (record.Code == code && record.Shortcut == shortcut)
+        return;
+    m_list.updateCode(index, code, shortcut);
+    m_modified = true;
+    emit codeChanged(index);
+}
+
+void EditedCodeList::setDefault(const std::string &code, int k, const std::string &value)
+{
+    const std::size_t index = m_list.findFirst(code);
+    if (index == CodeList::npos || k < 1 || k > CodeData::AttributeCount
+        || m_list.recordAt(index).defaultValue(k) == value)
+        return;
+    m_list.setDefault(code, k, value);
+    m_modified = true;
+    emit codeChanged(index);
+}
+
+void EditedCodeList::removeCode(std::size_t index)
+{
+    emit codeAboutToBeRemoved(index);
+    m_list.removeCode(index);
+    m_modified = true;
+    emit codeRemoved(index);
+}
+
+void EditedCodeList::swapWithNext(std::size_t index)
+{
+    emit codeAboutToMove(index, index + 1);
+    m_list.swapWithNext(index);
+    m_modified = true;
+    emit codeMoved(index, index + 1);
+}
+
+void EditedCodeList::setName(const std::string &name)
+{
+    if (name != m_list.name)
+        m_modified = true;
+    m_list.name = name;
+    emit nameChanged();
+}
