@@ -112,7 +112,17 @@ void CodeTreeView::mouseMoveEvent(QMouseEvent *event)
 
 void CodeTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The context menu comes with the release of the right button, as the
+    // table's does.
+    if (event->button() == Qt::RightButton)
+        requestCodeMenu(indexAt(event->position().toPoint()), event->globalPosition().toPoint());
     event->accept();
+}
+
+void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition)
+{
+    if (m_model && m_model->kind(node) == CodeTreeModel::NodeKind::Code)
+        emit codeMenuRequested(m_model->codeOf(node), globalPosition);
 }
 
 bool CodeTreeView::selectedCode(std::size_t *code) const
@@ -162,8 +172,11 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
 
 void CodeTreeView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex node = indexAt(event->pos());
-    if (m_model && m_model->kind(node) == CodeTreeModel::NodeKind::Code)
-        emit codeMenuRequested(m_model->codeOf(node), event->globalPos());
+    // The mouse's menu comes with the button's release; the keyboard's is
+    // the selected node's.
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QModelIndex node = currentIndex();
+        requestCodeMenu(node, viewport()->mapToGlobal(visualRect(node).center()));
+    }
     event->accept();
 }

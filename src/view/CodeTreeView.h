@@ -52,6 +52,7 @@ protected:
 
 private:
     bool isOnButton(const QModelIndex &node, const QPoint &position) const;
+    void requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition);
     // The code of the selected node when it is a code node.
     bool selectedCode(std::size_t *code) const;
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,6 +83,54 @@ TEST(QtUserInteraction, QuestionAnswersWithTheButtonChosen)
         return dialog.result();
     };
     EXPECT_EQ(ui.askYesNoCancel(&owner, "Save changes to a.crf?"), UserInteraction::Answer::Cancel);
+}
+
+TEST(QtUserInteraction, YesNoQuestionHasTheQuestionIconAndYesAsDefault)
+{
+    ScriptedQtUserInteraction ui;
+    QWidget owner;
+    for (const auto &[button, answer] :
+         {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false}}) {
+        ui.script = [button = button](QDialog &dialog) {
+            auto &box = dynamic_cast<QMessageBox &>(dialog);
+            EXPECT_EQ(box.windowTitle(), "Quillet");
+            EXPECT_EQ(box.text(), "Delete code TREE?");
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+            box.button(button)->click();
+            return box.result();
+        };
+        EXPECT_EQ(ui.askYesNo(&owner, "Delete code TREE?"), answer);
+    }
+    // Enter takes the default, Esc answers No.
+    for (const auto &[key, answer] : {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
+        ui.script = [key = key](QDialog &dialog) {
+            dialog.show();
+            QTest::keyClick(&dialog, key);
+            return dialog.result();
+        };
+        EXPECT_EQ(ui.askYesNo(&owner, "Delete code TREE?"), answer);
+    }
+}
+
+TEST(QtUserInteraction, BoxesWithAShortTextLeaveRoomForTheirCaption)
+{
+    QWidget owner;
+    QFont title = owner.font();
+    title.setBold(true);
+    const int captionWidth = QFontMetrics(title).horizontalAdvance("Quillet");
+    // Room for the caption and a window manager's close, maximise and
+    // minimise buttons and window menu, about 24 pixels each.
+    const int needed = captionWidth + 4 * 24;
+    for (const char *text : {"Open File False!", "File is broken!"}) {
+        const auto box = QtUserInteraction::makeMessageBox(&owner, text, UserInteraction::Icon::None);
+        box->show();
+        EXPECT_GE(box->width(), needed) << text;
+    }
+    const auto question = QtUserInteraction::makeQuestionBox(&owner, "Save changes to a?");
+    question->show();
+    EXPECT_GE(question->width(), needed);
 }
 
 TEST(QtUserInteraction, FileChoosersOfferGeoDbFilesAndCompleteTheSuffix)

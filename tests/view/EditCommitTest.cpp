@@ -254,6 +254,35 @@ TEST_F(EditCommit, ShortcutIsCutToTwoDigits)
     EXPECT_EQ(editor()->text(), QStringLiteral("9"));
 }
 
+TEST_F(EditCommit, ShortcutIsCutWhicheverCellOfItsRowIsReported)
+{
+    newList("L");
+    enterCodes({{"A", ""}});
+
+    // Typed, then left for the row's "Code" cell by keyboard: the step
+    // reports the code's cell, and the record still gets two digits.
+    typeInCell(2, 1, "B");
+    press(Qt::Key_Return);
+    typeInCell(2, 2, "345");
+    press(Qt::Key_Return);
+    press(Qt::Key_Left);
+    ASSERT_EQ(grid().currentCell(), (GridCellId{2, 1}));
+    clickCell(1, 1);
+    EXPECT_EQ(records(), (std::vector<std::string>{"A|", "B|34"}));
+    EXPECT_EQ(cell(2, 2), "34");
+
+    // A row turned down through its "Short cut" cell has its shortcut cut too.
+    typeInCell(3, 1, "A");
+    press(Qt::Key_Tab);
+    typeOnCurrent("678");
+    press(Qt::Key_Return);
+    ASSERT_EQ(grid().currentCell(), (GridCellId{3, 2}));
+    clickCell(1, 2);
+    EXPECT_EQ(ui.messageTexts(), QStringList{IllegalCodeName});
+    EXPECT_EQ(cell(3, 2), "67");
+    EXPECT_EQ(records(), (std::vector<std::string>{"A|", "B|34"}));
+}
+
 TEST_F(EditCommit, RowLeftThroughItsShortCutCellIsCommittedAndChecked)
 {
     newList("L");

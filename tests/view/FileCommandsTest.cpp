@@ -78,6 +78,12 @@ TEST_F(FileCommands, OpenShowsTreeAndCodeTableAndSaveWritesBackWithoutAsking)
     EXPECT_EQ(list().records(), source.records());
     EXPECT_EQ(list().filePath, path("sample.crf").toStdString());
     EXPECT_FALSE(view->isModified());
+    // The codes can be seen at once, every time.
+    EXPECT_TRUE(root()->isExpanded());
+    clickNode(codeNode(1));
+    root()->setExpanded(false);
+    ASSERT_TRUE(view->openFile(path("sample.crf")));
+    EXPECT_TRUE(root()->isExpanded());
     EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
     EXPECT_EQ(column(1), (std::vector<std::string>{"TREE", "WALL", ""}));
     EXPECT_EQ(column(2), (std::vector<std::string>{"12", "3", ""}));
@@ -191,6 +197,23 @@ TEST_F(FileCommands, RejectedEditBlocksSave)
         EXPECT_TRUE(grid().isEditing());
     }
     EXPECT_EQ(readFile("a.crf"), "<missing>");
+}
+
+TEST_F(FileCommands, RejectedEditBeforeTheQuestionIsReportedOnceAndYesCancels)
+{
+    newList("L");
+    enterCodes({{"A", ""}});
+    typeInCell(2, 1, "A");
+
+    ui.answers.push_back(Answer::Yes);
+    view->OnFileNew();
+
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Illegal code name!")});
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Save changes to L?")});
+    EXPECT_EQ(ui.saveChooserShown, 0);
+    EXPECT_EQ(ui.newNameDialogShown, 1);  // the first File New's only
+    EXPECT_EQ(records(), std::vector<std::string>{"A|"});
+    EXPECT_TRUE(grid().isEditing());
 }
 
 TEST_F(FileCommands, OpenStoppedByAnErrorKeepsWhatWasReadWithoutAPath)

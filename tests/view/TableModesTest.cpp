@@ -5,7 +5,10 @@
 
 #include "CrfWriter.h"
 
+#include <QFontMetrics>
 #include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -64,6 +67,33 @@ TEST_F(TableModes, FormPlacesTreeAndTableAndKeepsThemOnResize)
     QTest::qWait(0);
     EXPECT_EQ(tree().geometry(), treeRect);
     EXPECT_EQ(grid().geometry(), gridRect);
+}
+
+TEST_F(TableModes, TheFormScrollsInAWindowSmallerThanIt)
+{
+    auto *scroller = view->findChild<QScrollArea *>();
+    ASSERT_NE(scroller, nullptr);
+    QTest::qWait(0);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+    view->resize(300, 150);
+    QTest::qWait(0);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    // Scrolled to its end, the form shows the table's right edge.
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    const QPoint tableRight = grid().mapTo(scroller->viewport(), QPoint(grid().width(), 0));
+    EXPECT_LE(tableRight.x(), scroller->viewport()->width());
+}
+
+TEST_F(TableModes, TableTextLinesAreFifteenPixelsHigh)
+{
+    newList("L");
+    ASSERT_NE(openEditor(1, 1), nullptr);
+    const QFont font = editor()->font();
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_NEAR(QFontMetrics(font).height(), 15, 1);
 }
 
 TEST_F(TableModes, InitialUpdateShrinksTheWindowToTheFormButNeverGrowsIt)
@@ -287,6 +317,11 @@ TEST_F(TableModes, SelectingANodeExpandsItAndCollapsesThePreviousBranch)
     EXPECT_TRUE(codeNode(1)->isExpanded());
     EXPECT_FALSE(codeNode(0)->isExpanded());
     EXPECT_TRUE(root()->isExpanded());
+    // The branch above closed under the pointer: the node clicked is the
+    // one highlighted, and the one whose attributes the table shows.
+    EXPECT_EQ(TreeNode::current(tree()), codeNode(1));
+    EXPECT_TRUE(codeNode(1)->isSelected());
+    EXPECT_EQ(view->currentCode(), "B");
 }
 
 TEST_F(TableModes, ClickBesideTheNodesOnlyEndsTheEdit)

@@ -1,0 +1,406 @@
+// Deleting and moving codes, from the code tree (keys and context menu) and
+// from the code table's number cells.
+
+#include "ViewFixture.h"
+
+#include "CrfWriter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Answer = UserInteraction::Answer;
+
+class EditList : public ViewFixture
+{
+public:
+    // Opens a file of codes A, B, C... each with shortcut "1", "2", ... and
+    // default 1 "d<code>".
+    void openCodes(const std::vector<std::string> &codes)
+    {
+        CodeList source;
+        source.name = "L";
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            source.appendCode(codes[i], std::to_string(i + 1));
+            source.setDefault(codes[i], 1, "d" + codes[i]);
+        }
+        writeFile("list.crf", writeCrf(source));
+        ASSERT_TRUE(view->openFile(path("list.crf")));
+    }
+
+    // The list that holds these records of the opened file, in this order.
+    static CodeList expectedList(const std::vector<std::pair<std::string, int>> &codes)
+    {
+        CodeList list;
+        list.name = "L";
+        for (const auto &[code, shortcut] : codes) {
+            list.appendCode(code, std::to_string(shortcut));
+            list.setDefault(code, 1, "d" + code);
+        }
+        return list;
+    }
+
+    void pressOnTree(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        tree().setFocus();
+        QTest::keyClick(&tree(), key, modifiers);
+    }
+
+    void rightClickNode(const TreeNode &node)
+    {
+        tree().scrollTo(node.index());
+        QTest::mouseClick(tree().viewport(), Qt::RightButton, Qt::NoModifier,
+                          tree().visualRect(node.index()).center());
+    }
+
+    QMenu *openMenu() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+    QAction *menuAction(const char *name) const
+    {
+        QMenu *menu = openMenu();
+        return menu ? menu->findChild<QAction *>(QLatin1String(name)) : nullptr;
+    }
+
+    // Chooses an item of the open context menu with the mouse.
+    void choose(const char *name)
+    {
+        QMenu *menu = openMenu();
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        QAction *action = menuAction(name);
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        EXPECT_EQ(openMenu(), nullptr);
+    }
+
+    void closeMenu()
+    {
+        if (QMenu *menu = openMenu())
+            menu->close();
+    }
+
+    void saveAs(const QString &name)
+    {
+        ui.savePaths.push_back(path(name));
+        view->OnFileSaveAs();
+    }
+
+    std::vector<std::string> treeCodes() const
+    {
+        std::vector<std::string> codes;
+        for (int i = 0; i < root()->childCount(); ++i)
+            codes.push_back(bytes(codeNode(i)));
+        return codes;
+    }
+};
+
+TEST_F(EditList, DeleteRemovesTheCodeEverywhereAndSaveWritesTheRest)
+{
+    struct Route
+    {
+        const char *what;
+        std::function<void(EditList &, int)> deleteCode;
+    };
+    const std::vector<Route> routes{
+        {"Delete key on the selected node",
+         [](EditList &t, int i) {
+             t.clickNode(t.codeNode(i));
+             t.pressOnTree(Qt::Key_Delete);
+         }},
+        {"the node's context menu",
+         [](EditList &t, int i) {
+             t.rightClickNode(t.codeNode(i));
+             t.choose("deleteCode");
+         }},
+        {"the context menu of the row's number cell",
+         [](EditList &t, int i) {
+             t.clickCell(i + 1, 0, Qt::RightButton);
+             t.choose("deleteCode");
+         }},
+    };
+    struct Position
+    {
+        int index;
+        std::vector<std::string> left;
+        std::vector<std::pair<std::string, int>> expected;
+    };
+    const std::vector<Position> positions{
+        {0, {"B", "C"}, {{"B", 2}, {"C", 3}}},
+        {1, {"A", "C"}, {{"A", 1}, {"C", 3}}},
+        {2, {"A", "B"}, {{"A", 1}, {"B", 2}}},
+    };
+    for (const Route &route : routes) {
+        for (const Position &p : positions) {
+            SCOPED_TRACE(std::string(route.what) + ", code " + std::to_string(p.index));
+            openCodes({"A", "B", "C"});
+            clickNode(root());
+            ui.answers.push_back(Answer::Yes);
+
+            route.deleteCode(*this, p.index);
+
+            EXPECT_EQ(ui.questions.last(),
+                      QStringLiteral("Delete code %1?").arg(QLatin1Char(char('A' + p.index))));
+            EXPECT_TRUE(ui.messages.empty());
+            const CodeList expected = expectedList(p.expected);
+            EXPECT_EQ(list().records(), expected.records());
+            EXPECT_EQ(treeCodes(), p.left);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(codeNode(i)->childCount(), 8);
+            EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
+            EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3"}));
+            EXPECT_EQ(column(1), (std::vector<std::string>{p.left[0], p.left[1], ""}));
+            EXPECT_TRUE(view->isModified());
+
+            view->OnFileSave();
+            const std::string saved = readFile("list.crf");
+            EXPECT_EQ(saved, writeCrf(expected));
+            EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 14 + 9 * 2);
+            EXPECT_FALSE(view->isModified());
+            ui.questions.clear();
+        }
+    }
+}
+
+TEST_F(EditList, AnsweringNoChangesNothing)
+{
+    openCodes({"A", "B"});
+    clickNode(codeNode(1));
+    ui.answers.push_back(Answer::No);
+    pressOnTree(Qt::Key_Delete);
+
+    EXPECT_EQ(ui.questions, QStringList{"Delete code B?"});
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(list().count(), 2u);
+    EXPECT_FALSE(view->isModified());
+    EXPECT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+}
+
+TEST_F(EditList, DeletingTheCodeOfTheAttributeTableShowsTheCodeTable)
+{
+    openCodes({"A", "B", "C"});
+    clickNode(codeNode(1)->child(2));
+    ASSERT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+    typeInCell(3, 2, "typed before the delete");
+
+    // Another code's deletion leaves the attribute table as it is.
+    ui.answers.push_back(Answer::Yes);
+    rightClickNode(codeNode(0));
+    choose("deleteCode");
+    EXPECT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+    EXPECT_EQ(list().recordAt(0).Default3, "typed before the delete");  // the step ran first
+    EXPECT_EQ(cell(1, 2), "dB");
+
+    ui.answers.push_back(Answer::Yes);
+    rightClickNode(codeNode(0));
+    choose("deleteCode");
+    EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
+    EXPECT_EQ(cell(0, 1), "Code");
+    EXPECT_EQ(column(1), (std::vector<std::string>{"C", ""}));
+    EXPECT_FALSE(grid().currentCell().isValid());
+    // The node that took the deleted one's place is selected.
+    EXPECT_EQ(TreeNode::current(tree()), codeNode(0));
+    EXPECT_TRUE(codeNode(0)->isSelected());
+}
+
+TEST_F(EditList, ARejectedEditCancelsTheCommand)
+{
+    openCodes({"A", "B"});
+    // The tree's selection is moved by keys and its menu opened by the
+    // right button, neither of which runs the step.
+    const std::vector<std::function<void()>> commands{
+        [&] {
+            pressOnTree(Qt::Key_Down);
+            pressOnTree(Qt::Key_Delete);
+        },
+        [&] {
+            pressOnTree(Qt::Key_Down);
+            pressOnTree(Qt::Key_Down, Qt::AltModifier);
+        },
+        [&] {
+            rightClickNode(codeNode(1));
+            choose("deleteCode");
+        },
+        [&] {
+            rightClickNode(codeNode(1));
+            choose("moveUp");
+        },
+    };
+    for (const auto &command : commands) {
+        clickNode(root());
+        typeInCell(3, 1, "A");  // a code that row 1 shows
+        ui.messages.clear();
+        command();
+        EXPECT_EQ(ui.messageTexts(), QStringList{"Illegal code name!"});
+        EXPECT_TRUE(ui.questions.isEmpty());
+        EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(list().count(), 2u);
+    }
+}
+
+TEST_F(EditList, ADeleteFollowedByANewCodeCommitsToTheRightRecords)
+{
+    openCodes({"A", "B", "C"});
+    clickNode(root());
+    ui.answers.push_back(Answer::Yes);
+    clickCell(2, 0, Qt::RightButton);
+    choose("deleteCode");
+    ASSERT_EQ(column(1), (std::vector<std::string>{"A", "C", ""}));
+
+    typeInCell(3, 1, "D");
+    press(Qt::Key_Return);
+    typeInCell(2, 1, "C2");  // the row of C, renamed
+    clickCell(1, 2);
+    clickCell(3, 1);
+
+    EXPECT_EQ(records(), (std::vector<std::string>{"A|1", "C2|3", "D|"}));
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "C2", "D"}));
+    EXPECT_EQ(list().recordAt(1).Default1, "dC");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(EditList, MoveSwapsNeighboursAndSaveWritesTheNewOrder)
+{
+    openCodes({"A", "B", "C"});
+    clickNode(root());
+    clickNode(codeNode(2));
+    // Alt+Up on C, then its menu's Move Up: C goes to the top.
+    pressOnTree(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(TreeNode::current(tree()), codeNode(1));  // the selection follows
+    EXPECT_TRUE(codeNode(1)->isSelected());
+    rightClickNode(codeNode(1));
+    choose("moveUp");
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"C", "A", "B"}));
+
+    // At the top, Move Up does nothing and is disabled.
+    clickNode(codeNode(0));
+    pressOnTree(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"C", "A", "B"}));
+    rightClickNode(codeNode(0));
+    ASSERT_NE(menuAction("moveUp"), nullptr);
+    EXPECT_FALSE(menuAction("moveUp")->isEnabled());
+    EXPECT_TRUE(menuAction("moveDown")->isEnabled());
+    closeMenu();
+    rightClickNode(codeNode(2));
+    EXPECT_FALSE(menuAction("moveDown")->isEnabled());
+    closeMenu();
+
+    // From the code table, with its current cell following the code.
+    clickNode(root());
+    clickCell(1, 2);
+    clickCell(1, 0, Qt::RightButton);
+    choose("moveDown");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"A", "C", "B", ""}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"1", "3", "2", ""}));
+    EXPECT_EQ((grid().currentCell()), (GridCellId{2, 2}));
+    clickNode(codeNode(1));
+    pressOnTree(Qt::Key_Down, Qt::AltModifier);
+
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B", "C"}));
+    clickNode(root());
+    EXPECT_EQ(column(1), (std::vector<std::string>{"A", "B", "C", ""}));
+    EXPECT_TRUE(view->isModified());
+    view->OnFileSave();
+    EXPECT_EQ(readFile("list.crf"), writeCrf(expectedList({{"A", 1}, {"B", 2}, {"C", 3}})));
+
+    clickNode(codeNode(0));
+    pressOnTree(Qt::Key_Down, Qt::AltModifier);
+    view->OnFileSave();
+    EXPECT_EQ(readFile("list.crf"), writeCrf(expectedList({{"B", 2}, {"A", 1}, {"C", 3}})));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditList, TypedTextMovesWithItsRow)
+{
+    openCodes({"A", "B"});
+    clickNode(root());
+    typeInCell(1, 1, "A-typed");
+    press(Qt::Key_Return);
+    // The step before the move commits the row being edited.
+    clickNode(codeNode(0));
+    pressOnTree(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(records(), (std::vector<std::string>{"B|2", "A-typed|1"}));
+    clickNode(root());
+    EXPECT_EQ(column(1), (std::vector<std::string>{"B", "A-typed", ""}));
+}
+
+TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
+{
+    openCodes({"A"});
+    clickNode(root());
+    // The root, an attribute node: no menu, and Delete does nothing.
+    for (const TreeNode &node : {root(), codeNode(0)->child(0)}) {
+        clickNode(node);
+        rightClickNode(node);
+        EXPECT_EQ(openMenu(), nullptr);
+        pressOnTree(Qt::Key_Delete);
+        EXPECT_TRUE(ui.questions.isEmpty());
+    }
+    clickNode(root());
+    // The empty row offers the commands disabled; header cells offer none.
+    clickCell(2, 0, Qt::RightButton);
+    ASSERT_NE(openMenu(), nullptr);
+    for (const char *name : {"deleteCode", "moveUp", "moveDown"})
+        EXPECT_FALSE(menuAction(name)->isEnabled()) << name;
+    closeMenu();
+    clickCell(0, 1, Qt::RightButton);
+    EXPECT_EQ(openMenu(), nullptr);
+    // So does the attribute table.
+    clickNode(codeNode(0));
+    clickCell(1, 0, Qt::RightButton);
+    EXPECT_EQ(openMenu(), nullptr);
+    EXPECT_EQ(list().count(), 1u);
+}
+
+TEST_F(EditList, EnterOnANodeActsAsAClick)
+{
+    openCodes({"A", "B"});
+    clickNode(root());
+    typeInCell(1, 2, "7");
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Down);
+    QTest::keyClick(&tree(), Qt::Key_End);
+    ASSERT_EQ(TreeNode::current(tree()), codeNode(1));
+    EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);  // keys only move the selection
+    QTest::keyClick(&tree(), Qt::Key_Return);
+    EXPECT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+    EXPECT_EQ(view->currentCode(), "B");
+    EXPECT_EQ(list().recordAt(0).Shortcut, "7");  // the step ran first
+    QTest::keyClick(&tree(), Qt::Key_Home);
+    QTest::keyClick(&tree(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
+}
+
+TEST_F(EditList, NoCurrentCellAfterOpenWithARepeatedFirstCode)
+{
+    std::vector<std::string> codes{"DUP"};
+    for (int i = 0; i < 30; ++i)
+        codes.push_back((i < 10 ? "K0" : "K") + std::to_string(i));
+    codes.push_back("DUP");
+    openCodes(codes);
+    grid().setFocus();
+    QTest::qWait(0);
+    EXPECT_FALSE(grid().currentCell().isValid());
+
+    // A scroll and a tree click run the step: it has nothing to report.
+    QTest::keyClick(static_cast<QWidget *>(grid().verticalScrollBar()), Qt::Key_PageDown);
+    clickNode(codeNode(5));
+    clickNode(root());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(grid().currentCell().isValid());
+
+    ui.savePaths.push_back(path("saved.crf"));
+    view->OnFileSaveAs();
+    EXPECT_EQ(readFile("saved.crf"), writeCrf(list()));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
