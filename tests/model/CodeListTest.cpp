@@ -120,3 +120,65 @@ TEST(CodeListTest, EmptyCodeIsAnOrdinaryKey)
 }
 
 }
+
+namespace {
+
+std::vector<std::string> codesOf(const CodeList &list)
+{
+    std::vector<std::string> codes;
+    for (const CodeData &record : list.records())
+        codes.push_back(record.Code);
+    return codes;
+}
+
+TEST(CodeListTest, RemoveKeepsLookupsOnTheFirstRecordOfEachCode)
+{
+    // X repeats: once the first X is gone, the second is the one found.
+    CodeList list = listOf({"A", "X", "B", "X", "C"});
+    list.setDefault("X", 1, "first");
+    list.removeCode(1);
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"A", "B", "X", "C"}));
+    EXPECT_EQ(list.findFirst("X"), 2u);
+    EXPECT_EQ(list.findFirst("C"), 3u);
+    EXPECT_EQ(list.recordAt(2).Default1, "");
+    EXPECT_TRUE(list.setDefault("C", 2, "c"));
+    EXPECT_EQ(list.recordAt(3).Default2, "c");
+
+    list.removeCode(3);
+    list.removeCode(0);
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"B", "X"}));
+    EXPECT_EQ(list.findFirst("A"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("C"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("X"), 1u);
+}
+
+TEST(CodeListTest, SwapWithNextMovesRecordsWithTheirDefaults)
+{
+    CodeList list = listOf({"A", "X", "B", "X"});
+    list.setDefault("A", 1, "a");
+    list.setDefault("X", 1, "x1");
+    list.swapWithNext(0);
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"X", "A", "B", "X"}));
+    EXPECT_EQ(list.recordAt(1).Default1, "a");
+    EXPECT_EQ(list.findFirst("A"), 1u);
+    EXPECT_EQ(list.findFirst("X"), 0u);
+
+    // The second X moves above B, still behind the first X.
+    list.swapWithNext(2);
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"X", "A", "X", "B"}));
+    EXPECT_EQ(list.findFirst("X"), 0u);
+    EXPECT_EQ(list.findFirst("B"), 3u);
+    EXPECT_TRUE(list.setDefault("B", 1, "b"));
+    EXPECT_EQ(list.recordAt(3).Default1, "b");
+
+    // Two equal codes changing places: the first stays the one found.
+    list.swapWithNext(1);
+    list.swapWithNext(0);
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"X", "X", "A", "B"}));
+    EXPECT_EQ(list.recordAt(0).Default1, "");
+    EXPECT_EQ(list.recordAt(1).Default1, "x1");
+    EXPECT_EQ(list.findFirst("X"), 0u);
+    EXPECT_EQ(list.findFirst("A"), 2u);
+}
+
+} // namespace
