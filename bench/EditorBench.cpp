@@ -1,10 +1,11 @@
-// Opening a code list file in the editor: the reading, the code tree with
-// its nine nodes per code, and the code table, all built and laid out on the
-// offscreen platform.
+// The editor with a large code list: opening a file (reading, the code tree
+// and the code table built, laid out and painted on the offscreen platform),
+// set beside `quillet-crf check` on the same file in the same run; the
+// process's peak memory with the file open; and deleting and moving a code.
 
+#include "BenchLists.h"
 #include "CQuilletView.h"
-#include "CodeList.h"
-#include "CrfWriter.h"
+#include "CheckCommand.h"
 #include "UserInteraction.h"
 
 #include <QApplication>
@@ -13,12 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
 
-// The editor's user, who is never asked anything while a good file opens.
+// The editor's user, who is never asked anything but to confirm a delete.
 class SilentUser : public UserInteraction
 {
 public:
@@ -32,59 +38,168 @@ public:
     void showAbout(QWidget *) override {}
 };
 
-std::string codeListFile(int codes)
+// A benchmark list of `codes` codes written to a temporary file.
+class ListFile
 {
-    CodeList list;
-    list.name = "Bench";
-    for (int i = 0; i < codes; ++i) {
-        const std::string code = "CODE" + std::to_string(i);
-        list.appendCode(code, std::to_string(i % 100));
-        for (int k = 1; k <= 8; ++k)
-            list.setDefault(code, k, "default " + std::to_string(k));
+public:
+    explicit ListFile(int codes)
+    {
+        m_path = m_folder.filePath(QStringLiteral("bench.crf"));
+        const std::string bytes = BenchLists::file(std::size_t(codes));
+        m_size = bytes.size();
+        QFile file(m_path);
+        m_ok = m_folder.isValid() && file.open(QIODevice::WriteOnly)
+            && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
     }
-    return writeCrf(list);
+
+    bool ok() const { return m_ok; }
+    const QString &path() const { return m_path; }
+    std::size_t size() const { return m_size; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+    std::size_t m_size = 0;
+    bool m_ok = false;
+};
+
+std::unique_ptr<CQuilletView> shownView(UserInteraction &user)
+{
+    auto view = std::make_unique<CQuilletView>(user);
+    view->OnInitialUpdate();
+    view->resize(view->sizeHint());
+    view->show();
+    QApplication::processEvents();
+    return view;
 }
 
-void openInEditor(benchmark::State &state)
+// Opens the file and lets the view lay itself out and paint.
+bool openAndPaint(CQuilletView &view, const ListFile &file, int codes)
+{
+    const bool opened = view.openFile(file.path());
+    QApplication::processEvents();
+    return opened && view.codeList().count() == std::size_t(codes);
+}
+
+double secondsOf(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_OpenInEditor(benchmark::State &state)
 {
     const int codes = int(state.range(0));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("bench.crf"));
-    {
-        const std::string bytes = codeListFile(codes);
-        QFile file(path);
-        if (!folder.isValid() || !file.open(QIODevice::WriteOnly)
-            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-            state.SkipWithError("cannot write the code list file");
-            return;
-        }
+    const ListFile file(codes);
+    if (!file.ok()) {
+        state.SkipWithError("cannot write the code list file");
+        return;
     }
-
     SilentUser user;
+    double openSeconds = 0;
+    double checkSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<CQuilletView>(user);
-        view->OnInitialUpdate();
-        view->show();
-        QApplication::processEvents();
+        // quillet-crf check on the same file, as the reference.
+        std::ostringstream out;
+        std::ostringstream err;
+        checkSeconds += secondsOf([&] { runCheck(file.path().toStdString(), out, err); });
+        auto view = shownView(user);
         state.ResumeTiming();
 
-        const bool opened = view->openFile(path);
-        QApplication::processEvents();
+        bool opened = false;
+        openSeconds += secondsOf([&] { opened = openAndPaint(*view, file, codes); });
 
         state.PauseTiming();
-        if (!opened || view->codeList().count() != std::size_t(codes))
+        if (!opened)
             state.SkipWithError("the file did not open completely");
         view.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * codes);
+    state.counters["check_ms"] = 1000 * checkSeconds / double(state.iterations());
+    state.counters["open_vs_check"] = openSeconds / checkSeconds;
+    state.counters["file_MB"] = double(file.size()) / 1e6;
+}
+
+// The process's peak resident memory since the last reset, in bytes.
+double peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+void resetPeakResident()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_PeakMemoryWithTheFileOpen(benchmark::State &state)
+{
+    const int codes = int(state.range(0));
+    const ListFile file(codes);
+    SilentUser user;
+    double peak = 0;
+    for (auto _ : state) {
+        auto view = shownView(user);
+        resetPeakResident();
+        if (!openAndPaint(*view, file, codes))
+            state.SkipWithError("the file did not open completely");
+        peak = peakResidentBytes();
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_vs_file"] = peak / double(file.size());
+}
+
+// Deleting or moving a code in the middle of the list, with the tree and
+// the table following and painted.
+void BM_EditLargeList(benchmark::State &state, bool deleting)
+{
+    const int codes = int(state.range(0));
+    const ListFile file(codes);
+    SilentUser user;
+    auto view = shownView(user);
+    if (!openAndPaint(*view, file, codes)) {
+        state.SkipWithError("the file did not open completely");
+        return;
+    }
+    int step = 1;
+    for (auto _ : state) {
+        const std::size_t middle = view->codeList().count() / 2;
+        if (deleting) {
+            view->deleteCode(middle);
+        } else {
+            view->moveCode(middle, step);
+            step = -step;
+        }
+        QApplication::processEvents();
+    }
+}
+
+void BM_DeleteCode(benchmark::State &state)
+{
+    BM_EditLargeList(state, true);
+}
+
+void BM_MoveCode(benchmark::State &state)
+{
+    BM_EditLargeList(state, false);
 }
 
 }
 
-BENCHMARK(openInEditor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryWithTheFileOpen)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInEditor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteCode)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveCode)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -56,7 +56,7 @@ void CodeTreeModel::setImages(const TreeImages::Set &images)
 {
     m_images = images;
     if (rowCount() > 0)
-        emit layoutChanged();
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
 void CodeTreeModel::setRoots(std::vector<std::string> texts)
