@@ -5,6 +5,7 @@
 #include <CodeList.h>
 #include <CrfReader.h>
 #include <CrfWriter.h>
+#include <CsvDelimiter.h>
 #include <CsvExport.h>
 #include <CsvImport.h>
 
@@ -104,15 +105,24 @@ Failure checkWrittenAgain(const CodeList &read)
     return std::nullopt;
 }
 
-// When import takes the CSV export of a list, it gives back its codes.
+// Import takes the CSV export of a list with every delimiter or with none,
+// and when it takes it, gives back its codes.
 Failure checkExportedAndImported(const CodeList &list)
 {
-    CodeList imported;
-    imported.name = list.name;
-    if (importCsv(exportCsv(list), imported))
-        return std::nullopt;
-    if (auto difference = firstDifference(list, imported))
-        return "CSV export imports differently: " + *difference;
+    std::optional<bool> takenBefore;
+    for (const char delimiter : CsvDelimiter::All) {
+        CodeList imported;
+        imported.name = list.name;
+        const bool taken = !importCsv(exportCsv(list, delimiter), imported);
+        if (takenBefore && *takenBefore != taken)
+            return "CSV export is refused with one delimiter and taken with another";
+        takenBefore = taken;
+        if (!taken)
+            continue;
+        if (auto difference = firstDifference(list, imported))
+            return "CSV export (" + std::string(CsvDelimiter::nameOf(delimiter))
+                + ") imports differently: " + *difference;
+    }
     return std::nullopt;
 }
 
@@ -143,6 +153,77 @@ bool crfCanCarry(const CodeList &list)
     return true;
 }
 
+// A refusal names one of the text's lines and a reason; codes taken are at
+// most one per line after the header line.
+Failure checkImportResult(std::string_view bytes, const std::optional<CsvImportRefusal> &refused,
+                          const CodeList &list)
+{
+    const std::size_t lines = std::max<std::size_t>(1, csvLineCount(bytes));
+    if (refused) {
+        if (refused->line < 1 || refused->line > lines)
+            return "refused at line " + std::to_string(refused->line) + " of " + std::to_string(csvLineCount(bytes));
+        if (refused->reason.empty())
+            return "refused without a reason";
+        return std::nullopt;
+    }
+    if (list.count() + 1 > lines)
+        return std::to_string(list.count()) + " codes taken from " + std::to_string(csvLineCount(bytes)) + " lines";
+    return std::nullopt;
+}
+
+// Codes taken from a CSV text, exported with `delimiter` and imported again,
+// with that delimiter forced or found, give the same codes.
+Failure checkExportedAndImportedWith(const CodeList &list, char delimiter, bool forced)
+{
+    const std::string exported = exportCsv(list, delimiter);
+    CodeList again;
+    again.name = list.name;
+    const std::string with = std::string(CsvDelimiter::nameOf(delimiter)) + (forced ? " forced" : " found");
+    if (const auto refused = importCsv(exported, again, forced ? std::optional(delimiter) : std::nullopt))
+        return "its CSV export (" + with + ") is refused at line " + std::to_string(refused->line) + ": "
+            + refused->reason;
+    if (auto difference = firstDifference(list, again))
+        return "its CSV export (" + with + ") imports differently: " + *difference;
+    return std::nullopt;
+}
+
+// Codes taken from a CSV text, exported as CSV, import again to the same
+// codes, and exporting those gives the same text; exported with a semicolon
+// or a tab, they import to the same codes too, the delimiter found by import.
+Failure checkExportedAndImportedAgain(const CodeList &list)
+{
+    const std::string exported = exportCsv(list);
+    CodeList again;
+    if (const auto refused = importCsv(exported, again))
+        return "its CSV export is refused at line " + std::to_string(refused->line) + ": " + refused->reason;
+    if (auto difference = firstDifference(list, again))
+        return "its CSV export imports differently: " + *difference;
+    if (exportCsv(again) != exported)
+        return "exporting the codes imported again gives other text";
+
+    for (const char delimiter : {CsvDelimiter::Semicolon, CsvDelimiter::Tab}) {
+        if (auto failure = checkExportedAndImportedWith(list, delimiter, false))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+// Codes taken from a CSV text, written as a ".crf" file, read back cleanly
+// to the same codes, when that format can carry them.
+Failure checkCrfCarries(const CodeList &list)
+{
+    if (!crfCanCarry(list))
+        return std::nullopt;
+    CodeList read;
+    std::size_t codes = 0;
+    const CrfReadResult result = readInto(writeCrf(list), read, codes);
+    if (!result.complete())
+        return "its .crf file does not read back cleanly: " + stopDescription(result);
+    if (auto difference = firstDifference(list, read))
+        return "its .crf file reads back differently: " + *difference;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkCrfReader(std::string_view bytes)
@@ -161,37 +242,36 @@ std::optional<std::string> checkCrfReader(std::string_view bytes)
 
 std::optional<std::string> checkCsvImport(std::string_view bytes)
 {
-    CodeList list;
-    if (const auto refused = importCsv(bytes, list)) {
-        if (refused->line < 1 || refused->line > std::max<std::size_t>(1, csvLineCount(bytes)))
-            return "refused at line " + std::to_string(refused->line) + " of "
-                + std::to_string(csvLineCount(bytes));
-        if (refused->reason.empty())
-            return "refused without a reason";
-        return std::nullopt;
+    CodeList found;
+    const std::optional<CsvImportRefusal> refused = importCsv(bytes, found);
+    if (auto failure = checkImportResult(bytes, refused, found))
+        return failure;
+    if (!refused) {
+        if (auto failure = checkExportedAndImportedAgain(found))
+            return failure;
+        if (auto failure = checkCrfCarries(found))
+            return failure;
     }
-    const std::size_t lines = csvLineCount(bytes);
-    if (list.count() + 1 > std::max<std::size_t>(1, lines))
-        return std::to_string(list.count()) + " codes taken from " + std::to_string(lines) + " lines";
 
-    const std::string exported = exportCsv(list);
-    CodeList again;
-    if (const auto refused = importCsv(exported, again))
-        return "its CSV export is refused at line " + std::to_string(refused->line) + ": " + refused->reason;
-    if (auto difference = firstDifference(list, again))
-        return "its CSV export imports differently: " + *difference;
-    if (exportCsv(again) != exported)
-        return "exporting the codes imported again gives other text";
-
-    if (!crfCanCarry(list))
-        return std::nullopt;
-    CodeList read;
-    std::size_t codes = 0;
-    const CrfReadResult result = readInto(writeCrf(list), read, codes);
-    if (!result.complete())
-        return "its .crf file does not read back cleanly: " + stopDescription(result);
-    if (auto difference = firstDifference(list, read))
-        return "its .crf file reads back differently: " + *difference;
+    bool takenAlikeForced = false;
+    for (const char delimiter : CsvDelimiter::All) {
+        CodeList forced;
+        const std::optional<CsvImportRefusal> forcedRefused = importCsv(bytes, forced, delimiter);
+        const std::string with = "with the " + std::string(CsvDelimiter::nameOf(delimiter)) + " forced, ";
+        if (auto failure = checkImportResult(bytes, forcedRefused, forced))
+            return with + *failure;
+        if (forcedRefused)
+            continue;
+        if (!refused && !firstDifference(found, forced)) {
+            // Its exports were checked above.
+            takenAlikeForced = true;
+            continue;
+        }
+        if (auto failure = checkExportedAndImportedWith(forced, delimiter, true))
+            return with + *failure;
+    }
+    if (!refused && !takenAlikeForced)
+        return "forcing none of the delimiters gives the codes taken with the delimiter found";
     return std::nullopt;
 }
 

@@ -16,14 +16,21 @@ namespace ReaderProperties {
 // - a file it reads cleanly, written again by the writer, reads back
 //   cleanly to the same name and codes, and writing that gives the same
 //   bytes (14 + 9n lines for n codes);
-// - such a code list, exported as CSV and imported again, gives the same
-//   codes whenever import takes it.
+// - such a code list, exported as CSV with a comma, a semicolon or a tab,
+//   is taken by import with all three or with none, and gives the same
+//   codes when taken.
 std::optional<std::string> checkCrfReader(std::string_view bytes);
 
-// The CSV import of quillet-crf:
-// - it takes at most one code per line of the text;
-// - a text it takes, exported again as CSV, imports to the same codes, and
-//   exporting those gives the same text;
+// The CSV import of quillet-crf, with the delimiter it finds and with each
+// of the comma, semicolon and tab forced:
+// - it refuses at one of the text's lines, with a reason, or takes at most
+//   one code per line of the text;
+// - a text it takes with the delimiter found, exported again as CSV,
+//   imports to the same codes, and exporting those gives the same text;
+//   exported with a semicolon or a tab, it imports to the same codes too;
+// - the same codes are taken with one of the delimiters forced;
+// - codes taken with a delimiter forced, exported with it and imported with
+//   it forced, are the same codes;
 // - the codes it takes, written as a ".crf" file, read back cleanly to the
 //   same codes, unless a value holds a double quote followed (past blanks
 //   and tabs) by a comma, the one thing the ".crf" format cannot carry.

@@ -1,3 +1,4 @@
+#include "CsvDelimiter.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
 
@@ -31,6 +32,7 @@ struct ReadCase
     std::string text;
     std::vector<ExpectedRecord> records;
     std::optional<ExpectedError> error;
+    char delimiter = ',';
 };
 
 const std::vector<ReadCase> ReadCases = {
@@ -63,6 +65,18 @@ const std::vector<ReadCase> ReadCases = {
     {"lone CR after the closing quote", "\"a\"\r", {}, ExpectedError{1, "text after the closing double quote"}},
     {"quote inside an unquoted field", "a,b\nc,d\"e\n", {{1, {"a", "b"}}},
      ExpectedError{2, "double quote inside an unquoted field"}},
+
+    {"semicolons, commas are plain bytes", "a;b,c;\r\n1,5;;x\r\n", {{1, {"a", "b,c", ""}}, {2, {"1,5", "", "x"}}}, {},
+     ';'},
+    {"tabs, commas and semicolons are plain bytes", "a\tb,c;d\n\t\n", {{1, {"a", "b,c;d"}}, {2, {"", ""}}}, {},
+     '\t'},
+    {"quoted fields hold the delimiter", "\"a;b\";\"\"\"\";\"x\r\ny\"\r\nc\r\n",
+     {{1, {"a;b", "\"", "x\r\ny"}}, {3, {"c"}}}, {}, ';'},
+    {"closing quote before a tab", "\"a\tb\"\t\"c\"\n", {{1, {"a\tb", "c"}}}, {}, '\t'},
+    {"closing quote before a comma that is not the delimiter", "\"a\",b\r\n", {},
+     ExpectedError{1, "text after the closing double quote"}, ';'},
+    {"quote inside an unquoted field, tab", "a\tb\"\n", {}, ExpectedError{1, "double quote inside an unquoted field"},
+     '\t'},
 };
 
 class CsvReaderReads : public testing::TestWithParam<ReadCase>
@@ -72,7 +86,7 @@ class CsvReaderReads : public testing::TestWithParam<ReadCase>
 TEST_P(CsvReaderReads, RecordsLinesAndErrors)
 {
     const ReadCase &c = GetParam();
-    CsvReader reader(c.text);
+    CsvReader reader(c.text, c.delimiter);
     CsvRecord record;
     std::vector<ExpectedRecord> records;
     while (reader.next(record))
@@ -132,6 +146,113 @@ TEST(CsvWriter, WhatItWritesReadsBack)
     }
     EXPECT_FALSE(reader.next(record));
     EXPECT_FALSE(reader.error());
+}
+
+struct SepLineCase
+{
+    const char *what;
+    std::string text;
+    std::optional<char> delimiter;    // what takeSepLine gives
+    std::optional<ExpectedRecord> first;  // the record read after it
+};
+
+TEST(CsvReader, SepLineOnlyAsTheFirstLine)
+{
+    const std::vector<SepLineCase> cases = {
+        {"semicolon, CR LF", "sep=;\r\nA\r\n", ';', ExpectedRecord{2, {"A"}}},
+        {"tab, LF", "sep=\t\nA\n", '\t', ExpectedRecord{2, {"A"}}},
+        {"after a byte-order mark", "\xEF\xBB\xBF" "sep=,\r\nA", ',', ExpectedRecord{2, {"A"}}},
+        {"at the end of the text", "sep=;", ';', std::nullopt},
+        {"any byte", "sep=|\r\nA", '|', ExpectedRecord{2, {"A"}}},
+        {"no byte", "sep=\r\nA", std::nullopt, ExpectedRecord{1, {"sep="}}},
+        {"two bytes", "sep=;;\r\nA", std::nullopt, ExpectedRecord{1, {"sep=;;"}}},
+        {"upper case", "SEP=;\r\nA", std::nullopt, ExpectedRecord{1, {"SEP=;"}}},
+        {"blank before", " sep=;\r\nA", std::nullopt, ExpectedRecord{1, {" sep=;"}}},
+        {"lone CR after the byte", "sep=;\rA\n", std::nullopt, ExpectedRecord{1, {"sep=;\rA"}}},
+        {"second line", "A\r\nsep=;\r\n", std::nullopt, ExpectedRecord{1, {"A"}}},
+        {"empty text", "", std::nullopt, std::nullopt},
+    };
+    for (const SepLineCase &c : cases) {
+        CsvReader reader(c.text);
+        EXPECT_EQ(reader.takeSepLine(), c.delimiter) << c.what;
+        EXPECT_EQ(reader.delimiter(), ',') << c.what;
+        CsvRecord record;
+        ASSERT_EQ(reader.next(record), c.first.has_value()) << c.what;
+        if (c.first) {
+            EXPECT_EQ(record.line, c.first->line) << c.what;
+            EXPECT_EQ(record.fields, c.first->fields) << c.what;
+        }
+    }
+}
+
+struct HoldsCase
+{
+    std::string text;
+    std::string held;  // which of , ; and tab the first record holds outside quotes
+};
+
+TEST(CsvReader, FindsTheDelimitersOfTheNextRecordOutsideQuotes)
+{
+    const std::vector<HoldsCase> cases = {
+        {"a;b\r\nc,d\te", ";"},
+        {"a,b;c\td", ",;\t"},
+        {"\"a;b\",c", ","},
+        {"\"a\nb,\";c\n,", ";"},
+        {"\"a\"\"b;\"\tc", "\t"},
+        {"a\rb;c\r\n,", ";"},
+        {"\"a;b", ""},
+        {"", ""},
+    };
+    for (const HoldsCase &c : cases) {
+        const CsvReader reader(c.text);
+        std::string held;
+        for (const char delimiter : CsvDelimiter::All) {
+            if (reader.nextRecordHolds(delimiter))
+                held += delimiter;
+        }
+        EXPECT_EQ(held, c.held) << c.text;
+    }
+
+    CsvReader afterSepLine("sep=;\r\na,b;c\r\n");
+    afterSepLine.takeSepLine();
+    EXPECT_TRUE(afterSepLine.nextRecordHolds(','));
+    CsvRecord record;
+    ASSERT_TRUE(afterSepLine.next(record));
+    EXPECT_FALSE(afterSepLine.nextRecordHolds(','));
+}
+
+TEST(CsvWriter, QuotesWhereTheDelimiterChosenIsHeld)
+{
+    const std::vector<std::string_view> fields = {"a,b", "a;b", "a\tb", "q\"", "", "cr\r"};
+    CsvWriter semicolon(';');
+    semicolon.writeRecord(fields);
+    EXPECT_EQ(semicolon.text(), "a,b;\"a;b\";a\tb;\"q\"\"\";;\"cr\r\"\r\n");
+    CsvWriter tab('\t');
+    tab.writeRecord(fields);
+    EXPECT_EQ(tab.text(), "a,b\ta;b\t\"a\tb\"\t\"q\"\"\"\t\t\"cr\r\"\r\n");
+}
+
+TEST(CsvWriter, WhatItWritesReadsBackWithTheSameDelimiter)
+{
+    const std::vector<std::vector<std::string_view>> records = {
+        {"", ",", ";", "\t", ";\t,", "\"a\";b", "x\r\ny", " \t "},
+        {"\t"},
+        {""},
+    };
+    for (const char delimiter : CsvDelimiter::All) {
+        CsvWriter writer(delimiter);
+        for (const auto &fields : records)
+            writer.writeRecord(fields);
+
+        CsvReader reader(writer.text(), delimiter);
+        CsvRecord record;
+        for (const auto &fields : records) {
+            ASSERT_TRUE(reader.next(record)) << CsvDelimiter::nameOf(delimiter);
+            EXPECT_EQ(record.fields, Fields(fields.begin(), fields.end())) << CsvDelimiter::nameOf(delimiter);
+        }
+        EXPECT_FALSE(reader.next(record));
+        EXPECT_FALSE(reader.error());
+    }
 }
 
 } // namespace

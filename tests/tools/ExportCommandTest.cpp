@@ -99,4 +99,32 @@ TEST_F(ExportCommand, FullStandardOutputIsAnError)
     EXPECT_EQ(result.err, "standard output: cannot be written\n");
 }
 
+TEST_F(ExportCommand, SemicolonOrTabBetweenTheFields)
+{
+    folder.write("list.crf", crfOf("Roads", {
+                                                {"TREE", "12", {"12,5", "a;b", "tab\there"}},
+                                                {"A \"B\" C, D", "5", {"", "x; y", "", "", "", "", "", " \t"}},
+                                            }));
+    const ProgramRun semicolon = run({"export", "list.crf", "--delimiter", ";"});
+    EXPECT_EQ(semicolon.exitStatus, 0);
+    EXPECT_EQ(semicolon.err, "");
+    EXPECT_EQ(semicolon.out, "Code;Shortcut;Info1;Info2;Info3;Info4;Info5;Info6;Info7;Info8\r\n"
+                             "TREE;12;12,5;\"a;b\";tab\there;;;;;\r\n"
+                             "\"A \"\"B\"\" C, D\";5;;\"x; y\";;;;;; \t\r\n");
+
+    const ProgramRun tab = run({"export", "list.crf", "--delimiter", "tab", "-o", "out.csv"});
+    EXPECT_EQ(tab.exitStatus, 0);
+    EXPECT_EQ(tab.out, "");
+    EXPECT_EQ(tab.err, "");
+    EXPECT_EQ(folder.read("out.csv"), "Code\tShortcut\tInfo1\tInfo2\tInfo3\tInfo4\tInfo5\tInfo6\tInfo7\tInfo8\r\n"
+                                      "TREE\t12\t12,5\ta;b\t\"tab\there\"\t\t\t\t\t\r\n"
+                                      "\"A \"\"B\"\" C, D\"\t5\t\tx; y\t\t\t\t\t\t\" \t\"\r\n");
+
+    const ProgramRun comma = run({"export", "list.crf", "--delimiter", ","});
+    EXPECT_EQ(comma.exitStatus, 0);
+    EXPECT_EQ(comma.out, run({"export", "list.crf"}).out);
+    EXPECT_EQ(comma.out, Header + "TREE,12,\"12,5\",a;b,tab\there,,,,,\r\n"
+                                  "\"A \"\"B\"\" C, D\",5,,x; y,,,,,, \t\r\n");
+}
+
 } // namespace

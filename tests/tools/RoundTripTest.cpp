@@ -121,4 +121,33 @@ TEST_F(RoundTrip, TrickyList)
     EXPECT_EQ(folder.read("trip.crf"), original);
 }
 
+TEST_F(RoundTrip, ThroughEachDelimiter)
+{
+    const std::vector<TestCode> codes = {
+        {"TREE", "12", {"12,5", "a;b", "tab\there", "\"x\";y", "\"x\"\ty", "x\";\"y", " \t ", ";,\t"}},
+        {"sep=;", "0", {"sep=,"}},
+        {"semi;colon", "99", {";"}},
+        {"comma,", "5", {","}},
+        {"tab\t", "", {"\t"}},
+        {"\"quoted\"", "7", {"\"\""}},
+        {" ", "01"},
+    };
+    const std::string original = crfOf("Roads; \"tab\"\there", codes);
+    folder.write("list.crf", original);
+    for (const char *delimiter : {",", ";", "tab"}) {
+        const ProgramRun exported = run({"export", "list.crf", "--delimiter", delimiter, "-o", "trip.csv"});
+        ASSERT_EQ(exported.exitStatus, 0) << delimiter << ": " << exported.err;
+        for (const bool forced : {false, true}) {
+            std::vector<std::string> arguments = {"import", "trip.csv", "--name", "Roads; \"tab\"\there", "-o",
+                                                  "trip.crf"};
+            if (forced)
+                arguments.insert(arguments.end(), {"--delimiter", delimiter});
+            fs::remove(folder / "trip.crf");
+            const ProgramRun imported = run(arguments);
+            EXPECT_EQ(imported.exitStatus, 0) << delimiter << (forced ? " forced: " : ": ") << imported.err;
+            EXPECT_EQ(folder.read("trip.crf"), original) << delimiter << (forced ? " forced" : "");
+        }
+    }
+}
+
 } // namespace

@@ -1,12 +1,14 @@
 #include "CommandLine.h"
 
 #include "CheckCommand.h"
+#include "CsvDelimiter.h"
 #include "ExitStatus.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 
 #include <CLI/CLI.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,25 +21,37 @@ const std::string CheckText = R"(  check FILE.crf
       (the code list name and the number of codes read).
 )";
 
-const std::string ExportText = R"(  export FILE.crf [-o OUT.csv]
+const std::string ExportText = R"(  export FILE.crf [-o OUT.csv] [--delimiter ,|;|tab]
       Print the codes of FILE.crf as CSV (RFC 4180, CR LF line ends),
       or write them to OUT.csv: a header line
         Code,Shortcut,Info1,Info2,Info3,Info4,Info5,Info6,Info7,Info8
       then one line per code. Bytes are passed through unchanged. Codes read
-      before a reading error are exported too.
+      before a reading error are exported too. With --delimiter ';' or tab,
+      a semicolon or a tab stands between the fields in place of the comma,
+      and a value holding it is quoted as one holding a comma would be.
 )";
 
-const std::string ImportText = R"(  import IN.csv -o OUT.crf [--name NAME]
+const std::string ImportText = R"(  import IN.csv -o OUT.crf [--name NAME] [--delimiter ,|;|tab]
       Write the codes of IN.csv to OUT.crf as the editor's Save does, with
       NAME (default: empty) as the code list name. IN.csv starts with a
       header line naming its columns, from Code, Shortcut, Info1 to Info8,
       in any order; a missing column gives empty values, a missing field at
       the end of a row an empty value. A UTF-8 byte-order mark is skipped;
       lines end with CR LF or LF; an empty line is a row with an empty code.
-      Refused, writing nothing: an unknown or repeated column name, a row with
-      more fields than the header, an empty code, a code that an earlier row
-      has, a shortcut that is not empty or one or two digits, a value holding
-      CR or LF, malformed quoting.
+      Three dialects are read: fields separated by commas (RFC 4180), by
+      semicolons (spreadsheets where the decimal separator is a comma) or by
+      tabs (cells copied out of a spreadsheet), quoted alike. The delimiter
+      is the one --delimiter names; else the one a first line sep=X names
+      (that line is skipped, after a byte-order mark too); else the one the
+      header line holds outside double quotes: the comma when it holds none,
+      and when it holds several, the one that splits it into known column
+      names.
+      Refused, writing nothing: a header holding several delimiters of which
+      none or more than one splits it into known column names, a sep= line
+      naming another delimiter, an unknown or repeated column name, a row
+      with more fields than the header, an empty code, a code that an
+      earlier row has, a shortcut that is not empty or one or two digits, a
+      value holding CR or LF, malformed quoting.
 )";
 
 const std::string CommonText = R"(
@@ -64,6 +78,26 @@ const CLI::Validator SingleLine(
     },
     "");
 
+// --delimiter: the byte that separates the fields.
+const std::map<std::string, char> DelimiterNames = {
+    {",", CsvDelimiter::Comma},
+    {";", CsvDelimiter::Semicolon},
+    {"tab", CsvDelimiter::Tab},
+};
+
+const CLI::Validator DelimiterName(
+    [](std::string &value) -> std::string {
+        return DelimiterNames.contains(value) ? "" : "must be , or ; or tab";
+    },
+    "");
+
+CLI::Option *addDelimiterOption(CLI::App &command, std::string &delimiter, const std::string &description)
+{
+    return command.add_option("--delimiter", delimiter, description)
+        ->check(DelimiterName)
+        ->type_name(",|;|tab");
+}
+
 } // namespace
 
 int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
@@ -76,6 +110,7 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
     std::string csvPath;
     std::string outputPath;
     std::string name;
+    std::string delimiter = ",";
 
     CLI::App *check = app.add_subcommand("check", "Read a .crf file and print its name and number of codes");
     check->add_option("FILE.crf", crfPath, "The code list file")->required();
@@ -84,11 +119,14 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
     exportCommand->add_option("FILE.crf", crfPath, "The code list file")->required();
     CLI::Option *exportOutput =
         exportCommand->add_option("-o,--output", outputPath, "Write the CSV to this file, not to standard output");
+    addDelimiterOption(*exportCommand, delimiter, "Put this between the fields (default: ,)");
 
     CLI::App *importCommand = app.add_subcommand("import", "Make a .crf file from CSV");
     importCommand->add_option("IN.csv", csvPath, "The CSV file")->required();
     importCommand->add_option("-o,--output", outputPath, "The .crf file to write")->required();
     importCommand->add_option("--name", name, "The code list name (default: empty)")->check(SingleLine);
+    CLI::Option *importDelimiter =
+        addDelimiterOption(*importCommand, delimiter, "Read the fields as separated by this (default: found)");
 
     app.footer("Commands:\n" + CheckText + ExportText + ImportText
                + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommonText);
@@ -105,6 +143,8 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
     if (*check)
         return runCheck(crfPath, out, err);
     if (*exportCommand)
-        return runExport(crfPath, *exportOutput ? std::optional(outputPath) : std::nullopt, out, err);
-    return runImport(csvPath, outputPath, name, err);
+        return runExport(crfPath, *exportOutput ? std::optional(outputPath) : std::nullopt,
+                         DelimiterNames.at(delimiter), out, err);
+    return runImport(csvPath, outputPath, name,
+                     *importDelimiter ? std::optional(DelimiterNames.at(delimiter)) : std::nullopt, err);
 }

@@ -5,9 +5,9 @@
 
 #include <CodeList.h>
 
-std::string exportCsv(const CodeList &list)
+std::string exportCsv(const CodeList &list, char delimiter)
 {
-    CsvWriter writer;
+    CsvWriter writer(delimiter);
     writer.writeRecord(CsvColumns::Names);
 
     std::array<std::string_view, CsvColumns::Count> fields;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CsvDelimiter.h"
+
 #include <string>
 
 class CodeList;
@@ -7,4 +9,6 @@ class CodeList;
 // The codes of a list as CSV text: the header line
 // "Code,Shortcut,Info1,...,Info8", then one line per code in list order.
 // Values are passed through byte for byte, quoted where RFC 4180 asks for it.
-std::string exportCsv(const CodeList &list);
+// Another delimiter than the comma (a semicolon or a tab) takes the comma's
+// place between the fields and in the quoting rules.
+std::string exportCsv(const CodeList &list, char delimiter = CsvDelimiter::Comma);

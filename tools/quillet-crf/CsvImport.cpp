@@ -1,6 +1,7 @@
 #include "CsvImport.h"
 
 #include "CsvColumns.h"
+#include "CsvDelimiter.h"
 #include "CsvReader.h"
 
 #include <CodeList.h>
@@ -51,11 +52,58 @@ std::optional<CsvImportRefusal> readHeader(const CsvRecord &header, std::vector<
     return std::nullopt;
 }
 
+// Sets on `reader`, which stands before the header, the delimiter that the
+// header holds outside double quotes; when it holds several, the one that
+// splits it into known column names, or else refuses it.
+std::optional<CsvImportRefusal> chooseDelimiter(CsvReader &reader)
+{
+    std::vector<char> held;
+    for (const char delimiter : CsvDelimiter::All) {
+        if (reader.nextRecordHolds(delimiter))
+            held.push_back(delimiter);
+    }
+    if (held.size() <= 1) {
+        reader.setDelimiter(held.empty() ? CsvDelimiter::Comma : held.front());
+        return std::nullopt;
+    }
+
+    std::vector<char> fitting;
+    for (const char delimiter : held) {
+        CsvReader trial = reader;
+        trial.setDelimiter(delimiter);
+        CsvRecord header;
+        std::vector<std::size_t> columnOfField;
+        if (trial.next(header) && !readHeader(header, columnOfField))
+            fitting.push_back(delimiter);
+    }
+    if (fitting.size() == 1) {
+        reader.setDelimiter(fitting.front());
+        return std::nullopt;
+    }
+    std::string tried;
+    for (const char delimiter : held)
+        tried += (tried.empty() ? "" : ", ") + std::string(CsvDelimiter::nameOf(delimiter));
+    return refusal(reader.line(), std::string(fitting.empty() ? "no delimiter" : "more than one delimiter")
+                                      + " splits the header into known column names (tried " + tried + ")");
+}
+
 } // namespace
 
-std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list)
+std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list, std::optional<char> delimiter)
 {
     CsvReader reader(text);
+    const std::optional<char> sepLineDelimiter = reader.takeSepLine();
+    if (delimiter) {
+        reader.setDelimiter(*delimiter);
+    } else if (sepLineDelimiter) {
+        if (!CsvDelimiter::isKnown(*sepLineDelimiter))
+            return refusal(1, "sep= line names the delimiter " + quoted(std::string(1, *sepLineDelimiter))
+                                  + ", not a comma, semicolon or tab");
+        reader.setDelimiter(*sepLineDelimiter);
+    } else if (auto refused = chooseDelimiter(reader)) {
+        return refused;
+    }
+
     CsvRecord record;
 
     if (!reader.next(record)) {

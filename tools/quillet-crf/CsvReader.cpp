@@ -4,9 +4,10 @@
 
 namespace {
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
-}
+constexpr std::string_view SepLinePrefix = "sep=";
+} // namespace
 
-CsvReader::CsvReader(std::string_view text) : m_text(text)
+CsvReader::CsvReader(std::string_view text, char delimiter) : m_text(text), m_delimiter(delimiter)
 {
     if (m_text.starts_with(Utf8ByteOrderMark))
         m_pos = Utf8ByteOrderMark.size();
@@ -18,20 +19,53 @@ bool CsvReader::fail(std::size_t line, std::string reason)
     return false;
 }
 
-// True at LF or CR LF.
-bool CsvReader::atLineEnd() const
+std::size_t CsvReader::lineEndLength(std::size_t pos) const
 {
-    if (m_pos >= m_text.size())
-        return false;
-    if (m_text[m_pos] == '\n')
-        return true;
-    return m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n';
+    if (pos >= m_text.size())
+        return 0;
+    if (m_text[pos] == '\n')
+        return 1;
+    return m_text[pos] == '\r' && pos + 1 < m_text.size() && m_text[pos + 1] == '\n' ? 2 : 0;
 }
 
 void CsvReader::skipLineEnd()
 {
-    m_pos += m_text[m_pos] == '\r' ? 2 : 1;
+    m_pos += lineEndLength(m_pos);
     ++m_line;
+}
+
+std::optional<char> CsvReader::takeSepLine()
+{
+    if (m_line != 1 || !m_text.substr(m_pos).starts_with(SepLinePrefix))
+        return std::nullopt;
+    const std::size_t at = m_pos + SepLinePrefix.size();
+    if (at >= m_text.size() || lineEndLength(at) != 0)
+        return std::nullopt;
+    const std::size_t end = at + 1;
+    if (end < m_text.size() && lineEndLength(end) == 0)
+        return std::nullopt;
+
+    m_pos = end;
+    if (m_pos < m_text.size())
+        skipLineEnd();
+    else
+        ++m_line;
+    return m_text[at];
+}
+
+bool CsvReader::nextRecordHolds(char c) const
+{
+    bool quoted = false;
+    for (std::size_t pos = m_pos; pos < m_text.size(); ++pos) {
+        const char byte = m_text[pos];
+        if (byte == '"')
+            quoted = !quoted;
+        else if (!quoted && byte == '\n')
+            return false;
+        else if (!quoted && byte == c)
+            return true;
+    }
+    return false;
 }
 
 bool CsvReader::next(CsvRecord &record)
@@ -64,12 +98,12 @@ bool CsvReader::next(CsvRecord &record)
                 field += c;
                 ++m_pos;
             }
-            if (m_pos < m_text.size() && m_text[m_pos] != ',' && !atLineEnd())
+            if (m_pos < m_text.size() && m_text[m_pos] != m_delimiter && !atLineEnd())
                 return fail(record.line,
                             "malformed quoted field: text after the closing double quote");
         } else {
             const std::size_t start = m_pos;
-            while (m_pos < m_text.size() && m_text[m_pos] != ',' && !atLineEnd()) {
+            while (m_pos < m_text.size() && m_text[m_pos] != m_delimiter && !atLineEnd()) {
                 if (m_text[m_pos] == '"')
                     return fail(record.line,
                                 "malformed quoted field: double quote inside an unquoted field");
@@ -81,7 +115,7 @@ bool CsvReader::next(CsvRecord &record)
 
         if (m_pos >= m_text.size())
             return true;
-        if (m_text[m_pos] == ',') {
+        if (m_text[m_pos] == m_delimiter) {
             ++m_pos;
             continue;
         }

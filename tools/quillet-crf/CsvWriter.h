@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
-// Builds CSV text (RFC 4180): fields separated by commas, every record ended
-// by CR LF, a field quoted when it holds a comma, a double quote, CR or LF,
-// with each inner double quote doubled. Bytes are otherwise copied unchanged.
+// Builds CSV text (RFC 4180): fields separated by a delimiter byte (the comma
+// unless another is given), every record ended by CR LF, a field quoted when
+// it holds the delimiter, a double quote, CR or LF, with each inner double
+// quote doubled. Bytes are otherwise copied unchanged.
 class CsvWriter
 {
 public:
+    explicit CsvWriter(char delimiter = ',');
+
     void writeRecord(std::span<const std::string_view> fields);
 
     const std::string &text() const { return m_text; }
@@ -17,5 +20,8 @@ public:
 private:
     void writeField(std::string_view field);
 
+    char m_delimiter;
+    // The bytes that make a field quoted: the delimiter, '"', CR and LF.
+    std::string m_quotedBytes;
     std::string m_text;
 };

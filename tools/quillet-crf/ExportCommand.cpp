@@ -9,15 +9,15 @@
 
 #include <ostream>
 
-int runExport(const std::string &path, const std::optional<std::string> &outputPath, std::ostream &out,
-              std::ostream &err)
+int runExport(const std::string &path, const std::optional<std::string> &outputPath, char delimiter,
+              std::ostream &out, std::ostream &err)
 {
     CodeList list;
     const int status = readCodeListFile(path, list, err);
     if (status == ExitStatus::Unusable)
         return status;
 
-    const std::string csv = exportCsv(list);
+    const std::string csv = exportCsv(list, delimiter);
     if (outputPath) {
         if (const auto error = saveFileAtomically(*outputPath, csv)) {
             err << *error << '\n';

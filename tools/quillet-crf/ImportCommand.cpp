@@ -11,7 +11,7 @@
 #include <ostream>
 
 int runImport(const std::string &inputPath, const std::string &outputPath, const std::string &name,
-              std::ostream &err)
+              std::optional<char> delimiter, std::ostream &err)
 {
     const std::optional<std::string> csv = readFileBytes(inputPath);
     if (!csv) {
@@ -21,7 +21,7 @@ int runImport(const std::string &inputPath, const std::string &outputPath, const
 
     CodeList list;
     list.name = name;
-    if (const auto refused = importCsv(*csv, list)) {
+    if (const auto refused = importCsv(*csv, list, delimiter)) {
         err << inputPath << ':' << refused->line << ": " << refused->reason << '\n';
         return ExitStatus::Failed;
     }
