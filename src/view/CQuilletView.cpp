@@ -112,7 +112,7 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     });
     connect(m_grid, &CGridCtrl::contextMenuRequested, this, &CQuilletView::onTableMenu);
 
-    connect(m_tree, &CodeTreeView::clicked, this, &CQuilletView::OnTreeClick);
+    connect(m_tree, &CodeTreeView::leftPressed, this, &CQuilletView::OnTreeClick);
     connect(m_tree, &CodeTreeView::entered, this, [this](const QModelIndex &node) {
         const QPersistentModelIndex kept(node);
         m_grid->runEndEditStep();

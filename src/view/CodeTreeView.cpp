@@ -82,7 +82,7 @@ void CodeTreeView::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPoint position = event->position().toPoint();
-    emit clicked(position);
+    emit leftPressed(position);
     const QModelIndex node = indexAt(position);
     if (!node.isValid())
         return;

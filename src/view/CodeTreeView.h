@@ -4,7 +4,7 @@
 // dragging and no editing of nodes, and single-expand (selecting a node
 // expands it and collapses the branch of the node selected before).
 //
-// A left click does not act by itself: the tree reports it (clicked) and its
+// A left click does not act by itself: the tree reports it (leftPressed) and its
 // owner acts first, then the tree selects the node that is there. Enter
 // reports the selected node as a click would; Delete and Alt+Up / Alt+Down
 // on a code node ask for its deletion or move, and so does its context menu.
@@ -34,7 +34,7 @@ public:
 signals:
     // A left-button press at a point of the viewport, before the tree acts
     // on it.
-    void clicked(const QPoint &position);
+    void leftPressed(const QPoint &position);
     // Enter on the selected node.
     void entered(const QModelIndex &node);
     void deleteRequested(std::size_t code);
