@@ -27,6 +27,8 @@ void CQuilletApp::InitInstance(const QStringList &arguments)
     QApplication::setApplicationName(ApplicationName);
     QApplication::setOrganizationName(OrganizationName);
     QApplication::setWindowIcon(applicationIcon());
+    // The installed menu entry, quillet.desktop, is this program's.
+    QApplication::setDesktopFileName(QStringLiteral("quillet"));
 
     m_doc = new CQuilletDoc(this);
     m_frame = std::make_unique<CMainFrame>(*m_ui);
