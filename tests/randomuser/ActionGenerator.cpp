@@ -56,6 +56,8 @@ const std::vector<ActionGenerator::Kind> &ActionGenerator::kinds()
         {"double click node", 2, 1, [](ActionGenerator &g) { return g.clickNode("dclick", "node"); }},
         {"click expand button", 2, 1, [](ActionGenerator &g) { return g.clickNode("click", "node-button"); }},
         {"click tree area", 1, 1, [](ActionGenerator &) { return UserAction{"click", {"tree-empty"}, {}}; }},
+        {"right click cell", 2, 1, [](ActionGenerator &g) { return g.contextClick(g.clickCell("context")); }},
+        {"right click node", 2, 1, [](ActionGenerator &g) { return g.contextClick(g.clickNode("context", "node")); }},
         {"type", 4, 34, [](ActionGenerator &g) { return g.typeText(); }},
         {"key", 22, 22, [](ActionGenerator &g) { return g.pressKey(); }},
         {"wheel", 4, 2, [](ActionGenerator &g) { return g.wheel(); }},
@@ -147,6 +149,19 @@ UserAction ActionGenerator::clickNode(const char *verb, const char *target)
     if (paths.empty())
         return UserAction{verb, {"tree-empty"}, {}};
     return UserAction{verb, {target, paths[pick(paths.size())]}, {}};
+}
+
+UserAction ActionGenerator::contextClick(UserAction action)
+{
+    // Items of the context menus to choose, besides none (the menu closed).
+    static const std::vector<std::string> items = {};
+    const std::string what = action.arg(0);
+    if (what != "cell" && what != "node")  // nothing on the screen to click
+        return UserAction{"click", {what}, {}};
+    action.args.resize(what == "cell" ? 3 : 2);  // no Shift or Ctrl
+    if (const std::size_t choice = pick(items.size() + 1); choice < items.size())
+        action.args.push_back(items[choice]);
+    return action;
 }
 
 UserAction ActionGenerator::typeText()

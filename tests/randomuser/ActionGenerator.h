@@ -42,6 +42,7 @@ private:
 
     UserAction clickCell(const char *verb);
     UserAction clickNode(const char *verb, const char *target);
+    UserAction contextClick(UserAction action);
     UserAction typeText();
     UserAction pressKey();
     UserAction wheel();

@@ -6,6 +6,7 @@
 #include "CommandIds.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -50,6 +52,51 @@ bool movesBetweenCells(int key)
 
 }
 
+// Chooses an item of the next context menu that opens, once its own event
+// loop runs (QMenu::exec), or closes it when it has no such item enabled.
+class EditorDriver::ContextMenuChooser : public QObject
+{
+public:
+    void arm(const std::string &item)
+    {
+        m_item = QString::fromStdString(item);
+        m_armed = true;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void disarm()
+    {
+        m_armed = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (!m_armed || !menu || event->type() != QEvent::Show)
+            return false;
+        disarm();
+        const QPointer<QMenu> shown(menu);
+        const QString item = m_item;
+        QTimer::singleShot(0, menu, [shown, item] {
+            if (!shown)
+                return;
+            for (QAction *action : shown->actions()) {
+                if (!item.isEmpty() && action->isEnabled() && action->text().remove(QLatin1Char('&')) == item) {
+                    QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->actionGeometry(action).center());
+                    return;
+                }
+            }
+            shown->close();
+        });
+        return false;
+    }
+
+private:
+    QString m_item;
+    bool m_armed = false;
+};
+
 EditorDriver::EditorDriver(const QString &fixtureFolder)
 {
     const QDir fixtures(fixtureFolder);
@@ -59,6 +106,7 @@ EditorDriver::EditorDriver(const QString &fixtureFolder)
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
     m_user.folder = QDir(m_folder.path());
+    m_contextMenus = std::make_unique<ContextMenuChooser>();
     m_frame = std::make_unique<CMainFrame>(m_user);
     m_frame->view()->OnInitialUpdate();
     m_frame->show();
@@ -68,7 +116,10 @@ EditorDriver::EditorDriver(const QString &fixtureFolder)
     settle();
 }
 
-EditorDriver::~EditorDriver() = default;
+EditorDriver::~EditorDriver()
+{
+    m_contextMenus->disarm();
+}
 
 CQuilletView &EditorDriver::view() const
 {
@@ -125,6 +176,8 @@ bool EditorDriver::perform(const UserAction &action, std::string &error)
         }
     } else if (action.verb == "menu") {
         known = menu(action.arg(0), error);
+    } else if (action.verb == "context") {
+        known = contextClick(action, error);
     } else {
         error = "unknown action \"" + action.verb + "\"";
         known = false;
@@ -197,6 +250,50 @@ bool EditorDriver::click(const UserAction &action, bool twice, std::string &erro
     }
     error = "nothing to click called \"" + what + "\"";
     return false;
+}
+
+bool EditorDriver::contextClick(const UserAction &action, std::string &error)
+{
+    QWidget *widget = nullptr;
+    QPoint point;
+    std::string item;
+    if (action.arg(0) == "cell") {
+        const int row = action.intArg(1, -1);
+        const int column = action.intArg(2, -1);
+        if (row < 0 || column < 0) {
+            error = "context cell takes a row and a column";
+            return false;
+        }
+        if (isCellClickable(row, column)) {
+            widget = grid().cellSurface(row, column);
+            point = grid().cellCentre(row, column);
+        }
+        item = action.arg(3);
+    } else if (action.arg(0) == "node") {
+        point = nodePoint(nodeAt(action.arg(1)));
+        if (!point.isNull())
+            widget = tree().viewport();
+        item = action.arg(2);
+    } else {
+        error = "context takes a cell or a node";
+        return false;
+    }
+    if (!widget)
+        return true;
+    // A right click, then the context menu request the window system sends
+    // after it.
+    const QPointer<QWidget> target(widget);
+    m_contextMenus->arm(item);
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, point);
+    if (target)
+        QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, point);
+    if (target) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
+        QApplication::sendEvent(target, &request);
+    }
+    settle();
+    m_contextMenus->disarm();
+    return true;
 }
 
 void EditorDriver::mouseClick(QWidget *widget, QPoint point, bool twice, Qt::KeyboardModifiers modifiers)

@@ -24,6 +24,10 @@
 //   resize W H             the main window resized
 //   menu C                 C in new, open, save, saveas, codename: the menu
 //                          item clicked in the menu bar's menu
+//   context cell R C ["I"] a right click on the cell or node, then the request
+//   context node P ["I"]   for its context menu; item I of the menu that opens
+//                          is clicked (without I, or when I is missing or
+//                          disabled, the menu is closed)
 // A click on something that is not on the screen (a cell scrolled away, a
 // node inside a collapsed branch) does nothing: the user cannot click it.
 //
@@ -90,10 +94,14 @@ private:
     bool pressKey(const std::string &keyText, std::string &error);
     bool wheel(const UserAction &action, std::string &error);
     bool menu(const std::string &command, std::string &error);
+    bool contextClick(const UserAction &action, std::string &error);
     void settle();
+
+    class ContextMenuChooser;
 
     QTemporaryDir m_folder;
     RandomUserInteraction m_user;
+    std::unique_ptr<ContextMenuChooser> m_contextMenus;
     std::unique_ptr<CMainFrame> m_frame;
     bool m_userMayHavePickedCell = false;
 };

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,17 +133,26 @@ TEST(RandomUser, SequencesOfUserActionsKeepTheEditorsInvariants)
 
     const std::uint64_t seed = environmentNumber("QUILLET_RANDOM_USER_SEED", DefaultSeed);
     const std::uint64_t runs = environmentNumber("QUILLET_RANDOM_USER_RUNS", DefaultRuns);
+    // Every kind of violation is shrunk and reported once; the sequences go
+    // on, so that a long run finds what else there is.
+    std::set<std::string> reported;
+    std::uint64_t failed = 0;
+    std::size_t actions = 0;
     for (std::uint64_t index = 0; index < runs; ++index) {
         const SequenceOutcome outcome = runner.random(seed, index);
-        if (outcome.failed()) {
-            const std::string where = "seed " + std::to_string(seed) + ", sequence " + std::to_string(index);
-            reportFailure(runner, outcome, "random user, " + where,
-                          "random-user-failure-" + std::to_string(seed) + "-" + std::to_string(index));
-            return;
-        }
+        actions += outcome.performed.size();
+        if (!outcome.failed())
+            continue;
+        ++failed;
+        const std::string kind = outcome.violation ? outcome.violation->kind() : outcome.malformed;
+        if (!reported.insert(kind).second)
+            continue;
+        const std::string where = "seed " + std::to_string(seed) + ", sequence " + std::to_string(index);
+        reportFailure(runner, outcome, "random user, " + where,
+                      "random-user-failure-" + std::to_string(seed) + "-" + std::to_string(index));
     }
-    std::cout << "random user: seed " << seed << ", " << runs << " sequences, " << runner.actionsPerformed()
-              << " actions, " << timer.elapsed() / 1000.0 << " s; met:";
+    std::cout << "random user: seed " << seed << ", " << runs << " sequences (" << failed << " failed), "
+              << actions << " actions, " << timer.elapsed() / 1000.0 << " s; met:";
     for (const auto &[event, count] : runner.events())
         std::cout << " " << event << " " << count << ",";
     std::cout << "\n";

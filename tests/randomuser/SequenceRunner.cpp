@@ -61,7 +61,8 @@ SequenceOutcome SequenceRunner::random(std::uint64_t seed, std::uint64_t index, 
                         std::uint32_t(index >> 32)};
     std::mt19937_64 random(seeds);
     const std::size_t length = std::uniform_int_distribution<std::size_t>(minLength, maxLength)(random);
-    return run(&random, [&random, length](EditorDriver &driver) -> NextAction {
+    const std::string origin = "# seed " + std::to_string(seed) + ", sequence " + std::to_string(index) + "\n";
+    return run(&random, origin, [&random, length](EditorDriver &driver) -> NextAction {
         auto generator = std::make_shared<ActionGenerator>(driver, random);
         driver.user().randomText = [generator] { return generator->text(); };
         return [generator, length](std::size_t step) -> std::optional<UserAction> {
@@ -76,7 +77,7 @@ SequenceOutcome SequenceRunner::random(std::uint64_t seed, std::uint64_t index, 
 
 SequenceOutcome SequenceRunner::replay(const UserSequence &sequence)
 {
-    return run(nullptr, [&sequence](EditorDriver &) -> NextAction {
+    return run(nullptr, "# a replay\n", [&sequence](EditorDriver &) -> NextAction {
         return [&sequence](std::size_t step) -> std::optional<UserAction> {
             if (step >= sequence.size())
                 return std::nullopt;
@@ -85,7 +86,7 @@ SequenceOutcome SequenceRunner::replay(const UserSequence &sequence)
     });
 }
 
-SequenceOutcome SequenceRunner::run(std::mt19937_64 *random, const Start &start)
+SequenceOutcome SequenceRunner::run(std::mt19937_64 *random, const std::string &origin, const Start &start)
 {
     SequenceOutcome outcome;
     EditorDriver driver(m_fixtures);
@@ -94,6 +95,7 @@ SequenceOutcome SequenceRunner::run(std::mt19937_64 *random, const Start &start)
     user.random = random;
     const NextAction next = start(driver);
     crashLogSize = 0;
+    logForCrash(origin);
     for (std::size_t step = 0;; ++step) {
         const std::optional<UserAction> action = next(step);
         if (!action)
@@ -107,7 +109,6 @@ SequenceOutcome SequenceRunner::run(std::mt19937_64 *random, const Start &start)
         std::string error;
         const bool known = driver.perform(*action, error);
         outcome.performed.push_back(UserAction{action->verb, action->args, user.given});
-        ++m_actions;
         crashLogSize = logged;
         logForCrash(outcome.performed.back().toText() + "\n");
         if (!known) {
@@ -122,16 +123,29 @@ SequenceOutcome SequenceRunner::run(std::mt19937_64 *random, const Start &start)
         }
     }
     crashLogSize = 0;
-    for (const FakeUserInteraction::Message &message : user.messages)
-        ++m_events["\"" + message.text.toStdString() + "\""];
-    for (const UserAction &action : outcome.performed) {
-        for (const RandomUserInteraction::Reply &reply : action.replies)
-            ++m_events[reply.kind + (reply.cancel ? " cancel" : reply.kind == "ask" ? " " + reply.values.at(0) : "")];
-    }
-    m_events["saved files"] += checker.savesFound();
+    if (random)
+        countEvents(outcome, user.messages, checker.savesFound());
     user.random = nullptr;
     user.randomText = nullptr;
     return outcome;
+}
+
+void SequenceRunner::countEvents(const SequenceOutcome &outcome,
+                                 const std::vector<FakeUserInteraction::Message> &messages, std::size_t saves)
+{
+    for (const FakeUserInteraction::Message &message : messages)
+        ++m_events["\"" + message.text.toStdString() + "\""];
+    for (const UserAction &action : outcome.performed) {
+        for (const RandomUserInteraction::Reply &reply : action.replies) {
+            std::string event = reply.kind;
+            if (reply.cancel)
+                event += " cancel";
+            else if (reply.kind == "ask" && !reply.values.empty())
+                event += " " + reply.values.front();
+            ++m_events[event];
+        }
+    }
+    m_events["saved files"] += saves;
 }
 
 UserSequence SequenceRunner::shrink(const SequenceOutcome &failing, int budget)

@@ -51,9 +51,8 @@ public:
     // `budget`: at most that many replays.
     UserSequence shrink(const SequenceOutcome &failing, int budget = 1500);
 
-    std::size_t actionsPerformed() const { return m_actions; }
-    // How often the sequences met each message and question, and how many
-    // saves they made: a measure of the paths they reached.
+    // How often the random sequences met each message and question, and
+    // how many saves they made: a measure of the paths they reached.
     const std::map<std::string, std::size_t> &events() const { return m_events; }
 
 private:
@@ -61,10 +60,11 @@ private:
     // Runs on a fresh editor the actions that `start` gives, once the
     // editor is there.
     using Start = std::function<NextAction(EditorDriver &)>;
-    SequenceOutcome run(std::mt19937_64 *random, const Start &start);
+    SequenceOutcome run(std::mt19937_64 *random, const std::string &origin, const Start &start);
+    void countEvents(const SequenceOutcome &outcome, const std::vector<FakeUserInteraction::Message> &messages,
+                     std::size_t saves);
 
     QString m_fixtures;
-    std::size_t m_actions = 0;
     std::map<std::string, std::size_t> m_events;
 };
 
