@@ -2,9 +2,10 @@
 
 // The editor in its main window on the offscreen platform, with a scratch
 // folder holding copies of the fixture files, driven by UserActions through
-// QTest mouse and key events (and wheel events, which QTest lacks) sent
-// where a user's would go: keys to the focus widget, clicks to the widget
-// under the point.
+// QTest mouse and key events (and wheel and context menu events, which QTest
+// lacks) sent where a user's would go: keys to the focus widget, clicks to
+// the widget under the point. Between actions the window catches up as the
+// event loop would let it, and is made active again if a menu took that.
 //
 // The action vocabulary (see UserAction.h for the text form):
 //   click cell R C [M]     left click on the cell's centre (headers: row or
@@ -17,7 +18,10 @@
 //                          node's expand button
 //   click tree-empty       left click below the last node
 //   click scrollbar v|h F  left click on the table's scroll bar at F (0..1)
-//   type "text"            the text typed into the focus widget
+//   type "text"            the text typed into the focus widget, when that is
+//                          the table or its editor (the tree's type-ahead
+//                          depends on the time between keys, which a replay
+//                          cannot repeat)
 //   type replace "text"    Ctrl+A first, so that the text replaces an editor's
 //   key K                  one key, K as QKeySequence's portable text
 //   wheel table|tree D     a wheel turn of D (120 a notch; negative: down)
