@@ -107,6 +107,8 @@ void GridTableView::updateGeometries()
 
 QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
+    if (m_focusArriving)
+        return {};
     const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
     if (!m_inKeyMove)
         return target;
@@ -123,6 +125,17 @@ QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
     if (!accepted || !kept.isValid())
         return currentIndex();
     return kept;
+}
+
+// An item view that takes the focus without a current index makes its first
+// cell current. Here a cell becomes current only when the user clicks it or
+// moves to it by key, or when the owner says so: after a rebuild, the focus
+// alone chooses nothing, and the end-of-edit step has nothing to report.
+void GridTableView::focusInEvent(QFocusEvent *event)
+{
+    m_focusArriving = true;
+    QTableView::focusInEvent(event);
+    m_focusArriving = false;
 }
 
 void GridTableView::keyPressEvent(QKeyEvent *event)

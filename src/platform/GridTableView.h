@@ -34,6 +34,7 @@ public:
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -58,6 +59,7 @@ private:
     int m_layingOut = 0;
     int m_scrollsAfterStep = 0;
     bool m_inKeyMove = false;
+    bool m_focusArriving = false;
     bool m_stepRanForMove = false;
     bool m_announcedScroll = false;
     bool m_pressDropped = false;

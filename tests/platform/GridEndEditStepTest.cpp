@@ -5,6 +5,7 @@
 #include "GridFixture.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -418,6 +419,41 @@ TEST_F(GridStep, TheOwnersCallsRunNoStep)
     grid->setColumnWidth(1, 500);
     grid->deleteAllItems();
     QApplication::processEvents();
+    EXPECT_TRUE(seen.empty());
+}
+
+// A rebuilt table has no current cell until the user picks one. Taking the
+// keyboard focus picks none, whatever brought the focus (Tab, the window
+// becoming active, a closed menu), so a step finds nothing to report.
+TEST_F(GridStep, TakingTheFocusMakesNoCellCurrent)
+{
+    auto *other = new QLineEdit(window.get());
+    other->setGeometry(420, 10, 60, 24);
+    other->show();
+    const Qt::FocusReason reasons[] = {Qt::TabFocusReason,         Qt::BacktabFocusReason,
+                                       Qt::ActiveWindowFocusReason, Qt::PopupFocusReason,
+                                       Qt::ShortcutFocusReason,     Qt::OtherFocusReason};
+    for (const Qt::FocusReason reason : reasons) {
+        SCOPED_TRACE(reason);
+        other->setFocus();
+        buildCodeTable(3);
+        grid->setFocus(reason);
+        ASSERT_TRUE(table()->hasFocus());
+        EXPECT_FALSE(grid->currentCell().isValid());
+        EXPECT_TRUE(grid->runEndEditStep());
+        EXPECT_TRUE(seen.empty());
+    }
+
+    // Tab from another widget into the table, as the user does it.
+    other->setFocus();
+    buildCodeTable(3);
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(table()->hasFocus());
+    EXPECT_FALSE(grid->currentCell().isValid());
+
+    // The user's keys still pick a cell: the first one.
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->currentCell(), (GridCellId{1, 1}));
     EXPECT_TRUE(seen.empty());
 }
 

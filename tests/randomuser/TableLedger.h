@@ -1,0 +1,76 @@
+#pragma once
+
+// What the table must show, learnt from the editor's own announcements: the
+// table control's end-of-label-edit and end-of-edit notifications (received
+// after the view has answered them) and the resets of its item model.
+//
+// After a rebuild, code-table row r shows record r - 1. A commit of a row
+// that shows no record yet appends one, which the row shows from then on. A
+// cell the user changed (by typing, Delete or a drop) may differ from its
+// record until a step commits its row; every other cell of a row that shows
+// a record must equal it. It checks:
+//   2  the code table against the code list as above, a cell changed by the
+//      user only while it is current, every record shown by
+//      exactly one row, shortcuts of at most two characters, and each commit
+//      (a row updates its own record and nothing else; a new row appends one
+//      record; a rejected or empty row changes nothing); the attribute table
+//      likewise against its record's default values;
+//   3  a commit never makes a code more frequent in the list than it was;
+//   5  after a rebuild, no cell is current until the user clicks a cell or
+//      moves between cells with the keyboard.
+//
+// The list may also change outside the end-of-edit step by one removed
+// record or by two neighbours swapping places (Delete Code, Move Up and
+// Down): the ledger follows such a change at the end of the action.
+
+#include "Violation.h"
+
+#include "CodeData.h"
+#include "CQuilletView.h"
+
+#include <QObject>
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class QAbstractItemModel;
+struct GridNotification;
+
+class TableLedger : public QObject
+{
+public:
+    // `tableModel` is the item model of the table control's item view.
+    TableLedger(CQuilletView &view, QAbstractItemModel &tableModel);
+
+    // After an action: the violations seen during it and in the table as it
+    // is now. `userMayHavePickedCell`: the action clicked a cell or moved
+    // between cells by key.
+    void endAction(bool userMayHavePickedCell, std::vector<Violation> &out);
+
+private:
+    using Cell = std::pair<int, int>;
+
+    void notified(const GridNotification &notification, int result);
+    void codeRowStep(int row, int result);
+    void attributeRowStep(int row, int result);
+    void tableReset();
+    void learnRebuiltTable();
+    void followListChange();
+    void checkCodeTable();
+    void checkAttributeTable();
+    void violation(int invariant, const std::string &what);
+    bool isTyped(int row, int column) const { return m_typed.count({row, column}) > 0; }
+
+    CQuilletView &m_view;
+    std::vector<CodeData> m_records;     // the list as last seen
+    bool m_rebuilt = false;              // a reset since the table was last learnt
+    CQuilletView::TableMode m_mode = CQuilletView::CodeTable;
+    std::map<int, std::size_t> m_rowRecord;  // code table: row -> record
+    std::size_t m_attributeRecord = CodeList::npos;
+    std::set<Cell> m_typed;
+    bool m_noCurrentCellExpected = false;
+    std::vector<Violation> m_found;
+};
