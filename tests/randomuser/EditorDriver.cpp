@@ -82,7 +82,9 @@ public:
             if (!shown)
                 return;
             for (QAction *action : shown->actions()) {
-                if (!item.isEmpty() && action->isEnabled() && action->text().remove(QLatin1Char('&')) == item) {
+                // The item's name, without its key after a tab.
+                const QString name = action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+                if (!item.isEmpty() && action->isEnabled() && name == item) {
                     QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, shown->actionGeometry(action).center());
                     return;
                 }

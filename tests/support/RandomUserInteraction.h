@@ -22,6 +22,7 @@ class RandomUserInteraction : public FakeUserInteraction
 public:
     // One answer. `kind` names the question:
     //   "ask"    Save changes? values: {"Yes"}, {"No"} or {"Cancel"}
+    //   "delete" Delete code ...? values: {"Yes"} or {"No"}
     //   "open"   open chooser; values: {file name in the folder}
     //   "save"   save chooser; values: {file name in the folder}
     //   "new"    new code list dialog; values: {name, author}
@@ -59,6 +60,16 @@ public:
         });
         const std::string &value = reply.values.empty() ? std::string() : reply.values.front();
         return value == "Yes" ? Answer::Yes : value == "No" ? Answer::No : Answer::Cancel;
+    }
+
+    bool askYesNo(QWidget *, const QString &text) override
+    {
+        questions << text;
+        const Reply reply = answer("delete", [this] {
+            static const char *const answers[] = {"Yes", "Yes", "No"};
+            return Reply{"delete", false, {answers[pick(3)]}};
+        });
+        return !reply.values.empty() && reply.values.front() == "Yes";
     }
 
     QString chooseOpenPath(QWidget *) override
@@ -162,7 +173,9 @@ private:
         } else if (random) {
             reply = draw();
         } else {
-            reply = kind == "ask" ? Reply{"ask", false, {"Cancel"}} : cancelled(kind.c_str());
+            reply = kind == "ask"      ? Reply{"ask", false, {"Cancel"}}
+                    : kind == "delete" ? Reply{"delete", false, {"No"}}
+                                       : cancelled(kind.c_str());
         }
         given.push_back(reply);
         if (afterAnswer)
