@@ -62,9 +62,8 @@ std::size_t readField(std::string_view fields, std::size_t pos, DataField &field
             field.quoted = true;
             return skipBlanks(fields, close + 1);
         }
-        field.raw = trimBlanks(fields.substr(start));
-        field.quoted = false;
-        return fields.size();
+        // A quote that never closes opens no value: the field is unquoted
+        // and ends at the next comma like any other.
     }
     std::size_t end = fields.find(',', start);
     if (end == std::string_view::npos)
@@ -89,11 +88,12 @@ void removeBlanks(std::string_view line, std::string &out)
 
 bool beginsWithKeyword(std::string_view line, std::string_view keyword)
 {
-    if (line.size() < keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (asciiUpper(line[i]) != keyword[i])
+    std::size_t pos = 0;
+    for (const char k : keyword) {
+        pos = skipBlanks(line, pos);
+        if (pos == line.size() || asciiUpper(line[pos]) != k)
             return false;
+        ++pos;
     }
     return true;
 }

@@ -1,62 +1,59 @@
 #include "CodeList.h"
 
+#include <utility>
+
 void CodeList::clearCodes()
 {
     m_codes.clear();
     m_firstIndex.clear();
+    m_lastFound = npos;
 }
 
-std::size_t CodeList::appendCode(const std::string &code, const std::string &shortcut)
+void CodeList::reserve(std::size_t count)
 {
+    m_codes.reserve(count);
+    m_firstIndex.reserve(count);
+}
+
+std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcut)
+{
+    // The record is made before the array grows, which may move the texts
+    // that `code` and `shortcut` view.
     CodeData record;
-    record.Code = code;
-    record.Shortcut = shortcut;
+    record.Code.assign(code);
+    record.Shortcut.assign(shortcut);
     const std::size_t index = m_codes.size();
     m_codes.push_back(std::move(record));
-    m_firstIndex.try_emplace(code, index);
+    m_firstIndex.add(m_codes, index);
     return index;
 }
 
-void CodeList::updateCode(std::size_t index, const std::string &code, const std::string &shortcut)
+void CodeList::updateCode(std::size_t index, std::string_view code, std::string_view shortcut)
 {
     CodeData &record = m_codes[index];
     if (record.Code != code) {
+        m_lastFound = npos;
         // The old code may now first appear further down the list.
-        const auto old = m_firstIndex.find(record.Code);
-        if (old != m_firstIndex.end() && old->second == index) {
-            std::size_t next = npos;
-            for (std::size_t i = index + 1; i < m_codes.size(); ++i) {
-                if (m_codes[i].Code == record.Code) {
-                    next = i;
-                    break;
-                }
-            }
-            if (next == npos)
-                m_firstIndex.erase(old);
-            else
-                old->second = next;
-        }
-        const auto [it, inserted] = m_firstIndex.try_emplace(code, index);
-        if (!inserted && it->second > index)
-            it->second = index;
-        record.Code = code;
+        m_firstIndex.remove(m_codes, index);
+        record.Code.assign(code);
+        m_firstIndex.add(m_codes, index);
     }
-    record.Shortcut = shortcut;
+    record.Shortcut.assign(shortcut);
 }
 
-bool CodeList::setDefault(const std::string &code, int k, const std::string &value)
+bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
 {
     if (k < 1 || k > CodeData::AttributeCount)
         return false;
-    const std::size_t index = findFirst(code);
-    if (index == npos)
+    if (m_lastFound == npos || m_codes[m_lastFound].Code != code)
+        m_lastFound = findFirst(code);
+    if (m_lastFound == npos)
         return false;
-    m_codes[index].defaultValue(k) = value;
+    m_codes[m_lastFound].defaultValue(k).assign(value);
     return true;
 }
 
-std::size_t CodeList::findFirst(const std::string &code) const
+std::size_t CodeList::findFirst(std::string_view code) const
 {
-    const auto it = m_firstIndex.find(code);
-    return it == m_firstIndex.end() ? npos : it->second;
+    return m_firstIndex.find(m_codes, code);
 }

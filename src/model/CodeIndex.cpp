@@ -1,0 +1,111 @@
+#include "CodeIndex.h"
+
+#include <bit>
+#include <functional>
+
+namespace {
+
+constexpr std::size_t SmallestSlotCount = 16;
+
+// Slots needed for `count` codes while keeping the table at most half full.
+std::size_t slotCountFor(std::size_t count)
+{
+    return std::bit_ceil(std::max(SmallestSlotCount, count * 2));
+}
+
+} // namespace
+
+void CodeIndex::clear()
+{
+    m_slots.clear();
+    m_used = 0;
+}
+
+void CodeIndex::reserve(std::size_t count)
+{
+    const std::size_t slots = slotCountFor(count);
+    if (slots > m_slots.size())
+        grow(slots);
+}
+
+std::uint32_t CodeIndex::hashOf(std::string_view code)
+{
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(code));
+}
+
+std::size_t CodeIndex::slotOf(const std::vector<CodeData> &records, std::string_view code,
+                              std::uint32_t hash) const
+{
+    for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+        const Slot &slot = m_slots[i];
+        if (slot.empty() || (slot.hash == hash && records[slot.position()].Code == code))
+            return i;
+    }
+}
+
+std::size_t CodeIndex::find(const std::vector<CodeData> &records, std::string_view code) const
+{
+    if (m_used == 0)
+        return npos;
+    const Slot &slot = m_slots[slotOf(records, code, hashOf(code))];
+    return slot.empty() ? npos : slot.position();
+}
+
+void CodeIndex::add(const std::vector<CodeData> &records, std::size_t position)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow(slotCountFor(m_used + 1));
+    const std::string_view code = records[position].Code;
+    const std::uint32_t hash = hashOf(code);
+    Slot &slot = m_slots[slotOf(records, code, hash)];
+    if (slot.empty()) {
+        slot = Slot{hash, static_cast<std::uint32_t>(position + 1)};
+        ++m_used;
+    } else if (position < slot.position()) {
+        slot.positionPlusOne = static_cast<std::uint32_t>(position + 1);
+    }
+}
+
+void CodeIndex::remove(const std::vector<CodeData> &records, std::size_t position)
+{
+    if (m_used == 0)
+        return;
+    const std::string &code = records[position].Code;
+    std::size_t i = slotOf(records, code, hashOf(code));
+    if (m_slots[i].empty() || m_slots[i].position() != position)
+        return;
+    for (std::size_t next = position + 1; next < records.size(); ++next) {
+        if (records[next].Code == code) {
+            m_slots[i].positionPlusOne = static_cast<std::uint32_t>(next + 1);
+            return;
+        }
+    }
+    // No other record holds the code: empty the slot, moving later slots of
+    // the same probe run back so that every code stays reachable from its
+    // home slot without passing an empty one.
+    for (std::size_t j = (i + 1) & mask(); !m_slots[j].empty(); j = (j + 1) & mask()) {
+        const std::size_t home = m_slots[j].hash & mask();
+        // Whether `home` lies cyclically in (i, j]: then slot j may not move to i.
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!stays) {
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+    }
+    m_slots[i] = Slot{};
+    --m_used;
+}
+
+void CodeIndex::grow(std::size_t slotCount)
+{
+    std::vector<Slot> old(slotCount);
+    old.swap(m_slots);
+    for (const Slot &slot : old) {
+        if (slot.empty())
+            continue;
+        std::size_t i = slot.hash & mask();
+        while (!m_slots[i].empty())
+            i = (i + 1) & mask();
+        m_slots[i] = slot;
+    }
+}
