@@ -2,9 +2,12 @@
 
 #include "CodeRules.h"
 
-#include <algorithm>
-#include <cstring>
+#include <bit>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,11 +36,26 @@ std::optional<int> attributeNumber(std::string_view name)
     return std::nullopt;
 }
 
-// Index of the first `c` in `bytes` at or after `from`, or the size of `bytes`.
-std::size_t findByte(std::string_view bytes, char c, std::size_t from)
+// Index of the first CR or LF in `bytes` at or after `from`, or the size
+// of `bytes`. Sixteen bytes at a time where the processor allows.
+std::size_t findLineEnd(std::string_view bytes, std::size_t from)
 {
-    const void *found = std::memchr(bytes.data() + from, c, bytes.size() - from);
-    return found ? static_cast<std::size_t>(static_cast<const char *>(found) - bytes.data()) : bytes.size();
+    const char *const data = bytes.data();
+    const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        if (mask != 0)
+            return from + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
+    while (from < size && data[from] != '\r' && data[from] != '\n')
+        ++from;
+    return from;
 }
 
 // `line` less its blanks and tabs at both ends.
@@ -50,6 +68,14 @@ std::string_view trimBlanks(std::string_view line)
     while (end > first && CrfLine::isBlank(line[end - 1]))
         --end;
     return line.substr(first, end - first);
+}
+
+// Whether `line` begins with one of the letters A to Z or a to z, as every
+// keyword does.
+bool startsWithLetter(std::string_view line)
+{
+    const char c = line.front();
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 } // namespace
@@ -67,21 +93,13 @@ CrfReadResult CrfStreamReader::finish(std::string_view rest)
     return {CrfReadResult::Outcome::Complete, 0, m_codesRead};
 }
 
-// A line ends at CR LF, a lone CR or a lone LF. The next CR and the next LF
-// are each looked for once, and again only when the reading has passed
-// them, so that a file of LF line ends is not searched for CR at every line.
+// A line ends at CR LF, a lone CR or a lone LF.
 std::size_t CrfStreamReader::read(std::string_view bytes, bool atEnd)
 {
     const std::size_t size = bytes.size();
     std::size_t pos = 0;
-    std::size_t nextCr = findByte(bytes, '\r', 0);
-    std::size_t nextLf = findByte(bytes, '\n', 0);
     while (pos < size && !stopped()) {
-        if (nextCr < pos)
-            nextCr = findByte(bytes, '\r', pos);
-        if (nextLf < pos)
-            nextLf = findByte(bytes, '\n', pos);
-        const std::size_t end = std::min(nextCr, nextLf);
+        const std::size_t end = findLineEnd(bytes, pos);
         std::size_t next = end + 1;
         if (end == size || (end + 1 == size && bytes[end] == '\r')) {
             // No line end yet, or a CR whose LF may come with the next bytes.
@@ -112,6 +130,8 @@ CrfStreamReader::LineResult CrfStreamReader::processLine(std::string_view rawLin
     const std::string_view line = trimBlanks(rawLine);
     if (line.empty())
         return LineResult::Continue;
+    if (!startsWithLetter(line))
+        return processNonKeywordLine(line);
 
     if (beginsWithKeyword(line, "HEADER")) {
         m_header = true;
@@ -142,6 +162,19 @@ CrfStreamReader::LineResult CrfStreamReader::processLine(std::string_view rawLin
         return LineResult::Continue;
     }
     return processCodeListLine(rawLine, line);
+}
+
+// A line that no keyword test can take, such as a data line: the section
+// flags alone decide, as the keyword tests of processLine would.
+CrfStreamReader::LineResult CrfStreamReader::processNonKeywordLine(std::string_view line)
+{
+    if (!m_definitions || !m_codeList)
+        return LineResult::Continue;
+    if (m_codes)
+        return line.back() == ';' ? codeLine(line) : LineResult::Broken;
+    if (!m_attributes)
+        return LineResult::Continue;
+    return line.back() == ';' ? attributeLine(line) : LineResult::Broken;
 }
 
 // A line inside a code list block. Within the codes or attributes section

@@ -74,6 +74,7 @@ private:
 
     std::size_t read(std::string_view bytes, bool atEnd);
     LineResult processLine(std::string_view rawLine);
+    LineResult processNonKeywordLine(std::string_view line);
     LineResult processCodeListLine(std::string_view rawLine, std::string_view line);
     LineResult nameLine(std::string_view rawLine);
     LineResult codesColumnList(std::string_view line);

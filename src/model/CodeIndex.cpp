@@ -1,11 +1,15 @@
 #include "CodeIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
 namespace {
 
 constexpr std::size_t SmallestSlotCount = 16;
+
+// How many records ahead catchUp fetches the slots.
+constexpr std::size_t FetchAhead = 8;
 
 // Slots needed for `count` codes while keeping the table at most half full.
 std::size_t slotCountFor(std::size_t count)
@@ -19,13 +23,13 @@ void CodeIndex::clear()
 {
     m_slots.clear();
     m_used = 0;
+    m_indexed = 0;
 }
 
-void CodeIndex::reserve(std::size_t count)
+std::size_t CodeIndex::size(const std::vector<CodeData> &records)
 {
-    const std::size_t slots = slotCountFor(count);
-    if (slots > m_slots.size())
-        grow(slots);
+    catchUp(records);
+    return m_used;
 }
 
 std::uint32_t CodeIndex::hashOf(std::string_view code)
@@ -43,21 +47,18 @@ std::size_t CodeIndex::slotOf(const std::vector<CodeData> &records, std::string_
     }
 }
 
-std::size_t CodeIndex::find(const std::vector<CodeData> &records, std::string_view code) const
+std::size_t CodeIndex::find(const std::vector<CodeData> &records, std::string_view code)
 {
+    catchUp(records);
     if (m_used == 0)
         return npos;
     const Slot &slot = m_slots[slotOf(records, code, hashOf(code))];
     return slot.empty() ? npos : slot.position();
 }
 
-void CodeIndex::add(const std::vector<CodeData> &records, std::size_t position)
+void CodeIndex::insert(const std::vector<CodeData> &records, std::size_t position, std::uint32_t hash)
 {
-    if ((m_used + 1) * 2 > m_slots.size())
-        grow(slotCountFor(m_used + 1));
-    const std::string_view code = records[position].Code;
-    const std::uint32_t hash = hashOf(code);
-    Slot &slot = m_slots[slotOf(records, code, hash)];
+    Slot &slot = m_slots[slotOf(records, records[position].Code, hash)];
     if (slot.empty()) {
         slot = Slot{hash, static_cast<std::uint32_t>(position + 1)};
         ++m_used;
@@ -66,8 +67,42 @@ void CodeIndex::add(const std::vector<CodeData> &records, std::size_t position)
     }
 }
 
+void CodeIndex::catchUp(const std::vector<CodeData> &records)
+{
+    const std::size_t from = m_indexed;
+    const std::size_t to = records.size();
+    if (from >= to)
+        return;
+    const std::size_t slotsNeeded = slotCountFor(m_used + (to - from));
+    if (slotsNeeded > m_slots.size())
+        grow(slotsNeeded);
+
+    std::uint32_t hashes[FetchAhead];
+    for (std::size_t i = from; i < std::min(to, from + FetchAhead); ++i)
+        hashes[i % FetchAhead] = hashOf(records[i].Code);
+    for (std::size_t i = from; i < to; ++i) {
+        const std::uint32_t hash = hashes[i % FetchAhead];
+        if (i + FetchAhead < to) {
+            const std::uint32_t ahead = hashOf(records[i + FetchAhead].Code);
+            hashes[i % FetchAhead] = ahead;
+            __builtin_prefetch(&m_slots[ahead & mask()]);
+        }
+        insert(records, i, hash);
+    }
+    m_indexed = to;
+}
+
+void CodeIndex::add(const std::vector<CodeData> &records, std::size_t position)
+{
+    catchUp(records);
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow(slotCountFor(m_used + 1));
+    insert(records, position, hashOf(records[position].Code));
+}
+
 void CodeIndex::remove(const std::vector<CodeData> &records, std::size_t position)
 {
+    catchUp(records);
     if (m_used == 0)
         return;
     const std::string &code = records[position].Code;

@@ -9,12 +9,17 @@
 
 // The index of a code array: for each code, the position of the first
 // record that holds it. It keeps positions only and reads the codes from
-// the array itself, so adding a record copies no text and allocates nothing
-// while the room reserved lasts (open addressing with linear probing).
+// the array itself (open addressing with linear probing), so it copies no
+// text.
 //
-// Every call passes the array that the index describes; the index must
-// hear of every change to a record's code (add, remove before the change,
-// add again after it).
+// Records appended to the array are indexed when the index is next asked,
+// all together: a file's thousands of codes are then indexed in one pass
+// that fetches the slots of the coming codes ahead, instead of waiting for
+// the memory of each slot in turn. Positions are kept in 32 bits: an array
+// of more than four thousand million records is beyond any memory the
+// index would be used with. Every call passes the array that the
+// index describes; a record whose code changes must be removed before the
+// change and added after it.
 class CodeIndex
 {
 public:
@@ -22,14 +27,15 @@ public:
 
     void clear();
 
-    // Makes room for `count` codes without growing again.
-    void reserve(std::size_t count);
+    // The number of different codes in `records`.
+    std::size_t size(const std::vector<CodeData> &records);
 
     // Position of the first record whose code equals `code`, or npos.
-    std::size_t find(const std::vector<CodeData> &records, std::string_view code) const;
+    std::size_t find(const std::vector<CodeData> &records, std::string_view code);
 
-    // Notes that the record at `position` holds its code: it becomes the
-    // code's first record unless an earlier one holds the same code.
+    // Notes that the record at `position`, which is indexed but has changed
+    // its code, holds its new code: it becomes the code's first record
+    // unless an earlier one holds the same code.
     void add(const std::vector<CodeData> &records, std::size_t position);
 
     // Forgets the record at `position` as the first of its code: the next
@@ -48,11 +54,15 @@ private:
     };
 
     static std::uint32_t hashOf(std::string_view code);
+    // Indexes the records appended since the last call.
+    void catchUp(const std::vector<CodeData> &records);
+    void insert(const std::vector<CodeData> &records, std::size_t position, std::uint32_t hash);
     // The slot that holds `code`, or the empty slot where it would go.
     std::size_t slotOf(const std::vector<CodeData> &records, std::string_view code, std::uint32_t hash) const;
     void grow(std::size_t slotCount);
     std::size_t mask() const { return m_slots.size() - 1; }
 
     std::vector<Slot> m_slots;  // a power of two in size, at most half full
-    std::size_t m_used = 0;
+    std::size_t m_used = 0;     // slots in use: the different codes indexed
+    std::size_t m_indexed = 0;  // the records at positions below are indexed
 };

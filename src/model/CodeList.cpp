@@ -2,6 +2,21 @@
 
 #include <utility>
 
+namespace {
+
+// Sets `text` to `value`. A longer text than `text` has room for gets a
+// buffer of its own length, not the doubled room that growing gives: a
+// list read from a file holds each text as it came.
+void assignText(std::string &text, std::string_view value)
+{
+    if (value.size() > text.capacity())
+        text = std::string(value);
+    else
+        text.assign(value);
+}
+
+} // namespace
+
 void CodeList::clearCodes()
 {
     m_codes.clear();
@@ -12,7 +27,6 @@ void CodeList::clearCodes()
 void CodeList::reserve(std::size_t count)
 {
     m_codes.reserve(count);
-    m_firstIndex.reserve(count);
 }
 
 std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcut)
@@ -20,11 +34,10 @@ std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcu
     // The record is made before the array grows, which may move the texts
     // that `code` and `shortcut` view.
     CodeData record;
-    record.Code.assign(code);
-    record.Shortcut.assign(shortcut);
+    assignText(record.Code, code);
+    assignText(record.Shortcut, shortcut);
     const std::size_t index = m_codes.size();
     m_codes.push_back(std::move(record));
-    m_firstIndex.add(m_codes, index);
     return index;
 }
 
@@ -35,10 +48,10 @@ void CodeList::updateCode(std::size_t index, std::string_view code, std::string_
         m_lastFound = npos;
         // The old code may now first appear further down the list.
         m_firstIndex.remove(m_codes, index);
-        record.Code.assign(code);
+        assignText(record.Code, code);
         m_firstIndex.add(m_codes, index);
     }
-    record.Shortcut.assign(shortcut);
+    assignText(record.Shortcut, shortcut);
 }
 
 bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
@@ -46,14 +59,26 @@ bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
     if (k < 1 || k > CodeData::AttributeCount)
         return false;
     if (m_lastFound == npos || m_codes[m_lastFound].Code != code)
-        m_lastFound = findFirst(code);
+        m_lastFound = findFirstAfter(m_lastFound, code);
     if (m_lastFound == npos)
         return false;
-    m_codes[m_lastFound].defaultValue(k).assign(value);
+    assignText(m_codes[m_lastFound].defaultValue(k), value);
     return true;
 }
 
 std::size_t CodeList::findFirst(std::string_view code) const
 {
     return m_firstIndex.find(m_codes, code);
+}
+
+// When no two records share a code, a record that holds `code` is its first,
+// so the record after `previous` needs only a comparison: a file's attribute
+// lines name the codes in list order.
+std::size_t CodeList::findFirstAfter(std::size_t previous, std::string_view code) const
+{
+    const std::size_t next = previous == npos ? 0 : previous + 1;
+    const bool codesDiffer = m_firstIndex.size(m_codes) == m_codes.size();
+    if (codesDiffer && next < m_codes.size() && m_codes[next].Code == code)
+        return next;
+    return findFirst(code);
 }

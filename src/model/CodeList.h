@@ -16,7 +16,8 @@
 // the first record in list order that matches. That lookup goes through an
 // index of each code's first record, so reading a large file stays linear;
 // setting defaults of the code whose defaults were set last, as a file's
-// attribute lines do eight times in a row, skips even that.
+// attribute lines do eight times in a row, or of the code after it, skips
+// even that.
 class CodeList
 {
 public:
@@ -53,8 +54,14 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
+    // findFirst, trying the record after `previous` (or the first record,
+    // for npos) before the index.
+    std::size_t findFirstAfter(std::size_t previous, std::string_view code) const;
+
     std::vector<CodeData> m_codes;
-    CodeIndex m_firstIndex;
+    // Brought up to date by the lookups, const ones too; the list is used
+    // by one thread only.
+    mutable CodeIndex m_firstIndex;
     // The first record of the code that setDefault found last, or npos.
     // Appending keeps it right; changing or clearing codes forgets it.
     std::size_t m_lastFound = npos;

@@ -1,8 +1,22 @@
 #include "CsvWriter.h"
 
+namespace {
+
+// Whether a field must be quoted: it holds a comma, a double quote, CR or LF.
+bool needsQuotes(std::string_view field)
+{
+    for (const char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CsvWriter::writeField(std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!needsQuotes(field)) {
         m_text += field;
         return;
     }

@@ -12,6 +12,9 @@ class CsvWriter
 public:
     void writeRecord(std::span<const std::string_view> fields);
 
+    // Empties the text, keeping its room.
+    void clear() { m_text.clear(); }
+
     const std::string &text() const { return m_text; }
 
 private:
