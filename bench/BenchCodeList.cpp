@@ -20,13 +20,22 @@ CodeList makeBenchCodeList(std::size_t count)
     return list;
 }
 
-BenchFile::BenchFile(const std::string &bytes)
+BenchFile::BenchFile()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillet-bench.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     m_folder = pattern;
     m_path = m_folder + "/list.crf";
+}
+
+BenchFile::BenchFile(const std::string &bytes) : BenchFile()
+{
+    write(bytes);
+}
+
+void BenchFile::write(const std::string &bytes) const
+{
     if (const auto error = saveFileAtomically(m_path, bytes))
         throw std::runtime_error(*error);
 }

@@ -14,12 +14,15 @@ CodeList makeBenchCodeList(std::size_t count);
 class BenchFile
 {
 public:
+    // The folder only; write() makes the file.
+    BenchFile();
     explicit BenchFile(const std::string &bytes);
     ~BenchFile();
     BenchFile(const BenchFile &) = delete;
     BenchFile &operator=(const BenchFile &) = delete;
 
     const std::string &path() const { return m_path; }
+    void write(const std::string &bytes) const;
 
 private:
     std::string m_folder;

@@ -123,7 +123,9 @@ void BM_LoadCrfFile(benchmark::State &state)
     const std::size_t codes = static_cast<std::size_t>(state.range(0));
     const std::string bytes = writeCrf(makeBenchCodeList(codes));
     const BenchFile file(bytes);
-    std::vector<char> buffer;
+    // The reference's buffer is in place before timing starts.
+    std::vector<char> buffer(bytes.size() + 1);
+    plainRead(file.path(), buffer);
     double readingSeconds = 0;
     double referenceSeconds = 0;
     for (auto _ : state) {

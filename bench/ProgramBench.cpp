@@ -5,12 +5,15 @@
 // Counters: wc_ms is the mean time of `wc -l`, x_wc the program's time over
 // it; peak_MB is the largest resident size the program reached, x_file that
 // over the file's size.
+//
+// QUILLET_CRF=path runs another build's quillet-crf instead of this one's.
 #include "BenchCodeList.h"
 #include "CrfWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,7 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <malloc.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,16 +63,23 @@ ProgramRun runProgram(const std::vector<std::string> &args)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-// One generated file per size, kept for the whole run. The memory that made
-// it goes back to the system: a started program's peak resident size counts
-// the memory of this process at the moment it starts the program.
+// One generated file per size, kept for the whole run. A child process
+// makes it: a program started from here reports as its own peak resident
+// size at least the peak this process ever had, so this one stays small.
 const BenchFile &benchFile(std::size_t codes)
 {
     static std::map<std::size_t, std::unique_ptr<BenchFile>> files;
     auto &file = files[codes];
     if (!file) {
-        file = std::make_unique<BenchFile>(writeCrf(makeBenchCodeList(codes)));
-        ::malloc_trim(0);
+        file = std::make_unique<BenchFile>();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            file->write(writeCrf(makeBenchCodeList(codes)));
+            ::_exit(0);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw std::runtime_error("cannot make the benchmark file");
     }
     return *file;
 }
@@ -80,7 +90,8 @@ void runAgainstWc(benchmark::State &state, const std::string &command)
     const BenchFile &file = benchFile(codes);
     const std::size_t fileBytes = std::filesystem::file_size(file.path());
     const std::vector<std::string> wc = {"wc", "-l", file.path()};
-    const std::vector<std::string> program = {QUILLET_CRF_PROGRAM, command, file.path()};
+    const char *other = std::getenv("QUILLET_CRF");
+    const std::vector<std::string> program = {other ? other : QUILLET_CRF_PROGRAM, command, file.path()};
 
     double wcSeconds = 0;
     double programSeconds = 0;

@@ -3,15 +3,15 @@
 #include "CodeList.h"
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
+#include "HugePages.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,24 +80,13 @@ ssize_t readSome(int fd, char *data, std::size_t size)
 }
 
 // Room for the codes of a file of `size` bytes as the writer writes it: at
-// most one code for each CrfBytesPerCode bytes. Only the room that codes
-// take is touched, so a smaller file of another layout costs nothing.
+// most one code for each crfBytesPerCode() bytes. Only the room that codes
+// take is touched, so a file of fewer codes costs nothing. A file of more
+// codes, in another layout or beyond the limit, grows the array as it goes.
 std::size_t codeCapacityFor(off_t size)
 {
-    return static_cast<std::size_t>(size) / crfBytesPerCode();
-}
-
-// Asks for huge pages under the room reserved for the codes of a large
-// file: its first touch then costs one page fault per 2 MB, not per 4 KB.
-// Only a hint; nothing changes where the system does not take it.
-void adviseHugePages(const CodeList &list)
-{
-    constexpr std::uintptr_t HugePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(list.records().data());
-    const std::uintptr_t end = begin + list.records().capacity() * sizeof(CodeData);
-    const std::uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
-    if (end > first + HugePage)
-        ::madvise(reinterpret_cast<void *>(first), (end - first) & ~(HugePage - 1), MADV_HUGEPAGE);
+    constexpr std::size_t MostCodesReserved = 1000000;
+    return std::min(static_cast<std::size_t>(size) / crfBytesPerCode(), MostCodesReserved);
 }
 
 // Reads the whole file through `reader`, block by block, keeping only the
@@ -144,7 +133,8 @@ CrfLoadResult loadCrfFile(const std::string &path, CodeList &list)
     struct stat info;
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
         loaded.reserve(codeCapacityFor(info.st_size));
-        adviseHugePages(loaded);
+        const std::vector<CodeData> &records = loaded.records();
+        adviseHugePages(records.data(), records.capacity() * sizeof(CodeData));
     }
 
     LoadingSink sink(loaded, result.names);

@@ -1,6 +1,7 @@
 #include "CrfWriter.h"
 
 #include "CodeList.h"
+#include "HugePages.h"
 
 #include <string_view>
 
@@ -93,6 +94,7 @@ std::string writeCrf(const CodeList &list)
 {
     std::string out;
     out.reserve(fileSize(list));
+    adviseHugePages(out.data(), out.capacity());
     out += Header;
     out += list.name;
     out += AfterName;
