@@ -1,27 +1,36 @@
 // Cost of writing and reading ".crf" files of 1,000 to 100,000 codes.
+//
+// Each reading is timed next to a plain pass over the same bytes in the same
+// iteration, so that the gap to the streaming limit shows in every run:
+// - BM_ReadCrf reads bytes already in memory; its reference counts their
+//   line ends with memchr.
+// - BM_LoadCrfFile loads a file as File Open and quillet-crf do; its
+//   reference reads the same file with read(2) into one reused buffer.
+// Counters: MB/s is the reading's throughput, plain_MB/s the reference's,
+// x_plain the reading's time over the reference's.
+#include "BenchCodeList.h"
 #include "CodeList.h"
+#include "CrfLoader.h"
 #include "CrfReader.h"
 #include "CrfWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// A code list of `count` codes, each with a shortcut and three defaults.
-CodeList makeCodeList(std::size_t count)
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
 {
-    CodeList list;
-    list.name = "Benchmark list";
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string code = "CODE" + std::to_string(i);
-        list.appendCode(code, std::to_string(i % 100));
-        list.setDefault(code, 1, "default value " + std::to_string(i));
-        list.setDefault(code, 4, "with blanks, and a comma");
-        list.setDefault(code, 8, "8");
-    }
-    return list;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void setCounters(benchmark::State &state, std::size_t bytes)
@@ -31,9 +40,49 @@ void setCounters(benchmark::State &state, std::size_t bytes)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+void setReferenceCounters(benchmark::State &state, std::size_t bytes, double readingSeconds,
+                          double referenceSeconds)
+{
+    const double totalBytes = static_cast<double>(bytes) * static_cast<double>(state.iterations());
+    state.counters["MB/s"] = totalBytes / readingSeconds / 1e6;
+    state.counters["plain_MB/s"] = totalBytes / referenceSeconds / 1e6;
+    state.counters["x_plain"] = readingSeconds / referenceSeconds;
+}
+
+std::size_t countLineEnds(std::string_view bytes)
+{
+    std::size_t count = 0;
+    const char *pos = bytes.data();
+    const char *end = pos + bytes.size();
+    while ((pos = static_cast<const char *>(std::memchr(pos, '\n', static_cast<std::size_t>(end - pos))))) {
+        ++count;
+        ++pos;
+    }
+    return count;
+}
+
+// Reads the whole file into `buffer` with read(2); returns the bytes read.
+std::size_t plainRead(const std::string &path, std::vector<char> &buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    std::size_t total = 0;
+    for (;;) {
+        if (total == buffer.size())
+            buffer.resize(buffer.size() * 2 + 4096);
+        const ssize_t count = ::read(fd, buffer.data() + total, buffer.size() - total);
+        if (count <= 0)
+            break;
+        total += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    return total;
+}
+
 void BM_WriteCrf(benchmark::State &state)
 {
-    const CodeList list = makeCodeList(static_cast<std::size_t>(state.range(0)));
+    const CodeList list = makeBenchCodeList(static_cast<std::size_t>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string written = writeCrf(list);
@@ -45,19 +94,61 @@ void BM_WriteCrf(benchmark::State &state)
 
 void BM_ReadCrf(benchmark::State &state)
 {
-    const std::string bytes = writeCrf(makeCodeList(static_cast<std::size_t>(state.range(0))));
+    const std::size_t codes = static_cast<std::size_t>(state.range(0));
+    const std::string bytes = writeCrf(makeBenchCodeList(codes));
+    double readingSeconds = 0;
+    double referenceSeconds = 0;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(countLineEnds(bytes));
+        referenceSeconds += secondsSince(start);
+
+        start = Clock::now();
         CodeList list;
         CodeListSink sink(list);
         const CrfReadResult result = readCrf(bytes, sink);
-        if (!result.complete() || list.count() != static_cast<std::size_t>(state.range(0)))
-            state.SkipWithError("reading failed");
         benchmark::DoNotOptimize(list.records().data());
+        const double seconds = secondsSince(start);
+        readingSeconds += seconds;
+        state.SetIterationTime(seconds);
+        if (!result.complete() || list.count() != codes)
+            state.SkipWithError("reading failed");
     }
     setCounters(state, bytes.size());
+    setReferenceCounters(state, bytes.size(), readingSeconds, referenceSeconds);
+}
+
+void BM_LoadCrfFile(benchmark::State &state)
+{
+    const std::size_t codes = static_cast<std::size_t>(state.range(0));
+    const std::string bytes = writeCrf(makeBenchCodeList(codes));
+    const BenchFile file(bytes);
+    // The reference's buffer is in place before timing starts.
+    std::vector<char> buffer(bytes.size() + 1);
+    plainRead(file.path(), buffer);
+    double readingSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(plainRead(file.path(), buffer));
+        referenceSeconds += secondsSince(start);
+
+        start = Clock::now();
+        CodeList list;
+        const CrfLoadResult result = loadCrfFile(file.path(), list);
+        benchmark::DoNotOptimize(list.records().data());
+        const double seconds = secondsSince(start);
+        readingSeconds += seconds;
+        state.SetIterationTime(seconds);
+        if (!result.complete() || list.count() != codes)
+            state.SkipWithError("loading failed");
+    }
+    setCounters(state, bytes.size());
+    setReferenceCounters(state, bytes.size(), readingSeconds, referenceSeconds);
 }
 
 BENCHMARK(BM_WriteCrf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadCrf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCrf)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCrfFile)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

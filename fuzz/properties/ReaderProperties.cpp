@@ -4,6 +4,7 @@
 
 #include <CodeList.h>
 #include <CrfReader.h>
+#include <CrfStreamReader.h>
 #include <CrfWriter.h>
 #include <CsvDelimiter.h>
 #include <CsvExport.h>
@@ -81,6 +82,54 @@ Failure checkCrfReadResult(std::string_view bytes, const CrfReadResult &result, 
             + (result.complete() ? " yet is complete" : "");
     if (!result.complete() && result.message().empty())
         return "reading stopped without a message";
+    return std::nullopt;
+}
+
+// Fills a code list from the stream reader's views, as the loader does.
+class ListStreamSink : public CrfStreamSink
+{
+public:
+    explicit ListStreamSink(CodeList &list) : m_list(list) {}
+    void nameRead(std::string_view name) override { m_list.name.assign(name); }
+    void codeRead(std::string_view code, std::string_view shortcut) override { m_list.appendCode(code, shortcut); }
+    void defaultRead(std::string_view code, int k, std::string_view value) override
+    {
+        m_list.setDefault(code, k, value);
+    }
+
+private:
+    CodeList &m_list;
+};
+
+// Reading the bytes in pieces, as the loader reads a file in blocks, gives
+// what reading them whole gave. A piece ends right after each CR, whose LF
+// then comes with the next piece, and after every PieceSize bytes besides.
+Failure checkReadInPieces(std::string_view bytes, const CrfReadResult &whole, const CodeList &wholeList)
+{
+    constexpr std::size_t PieceSize = 61;
+    CodeList list;
+    ListStreamSink sink(list);
+    CrfStreamReader reader(sink);
+    std::string pending;
+    for (std::size_t from = 0; from < bytes.size() && !reader.stopped();) {
+        std::size_t end = std::min(bytes.size(), from + PieceSize);
+        const std::size_t cr = bytes.find('\r', from);
+        if (cr < end)
+            end = cr + 1;
+        pending.append(bytes.substr(from, end - from));
+        from = end;
+        const std::size_t taken = reader.readLines(pending);
+        if (taken > pending.size())
+            return "reading in pieces took " + std::to_string(taken) + " of " + std::to_string(pending.size())
+                + " bytes";
+        pending.erase(0, taken);
+    }
+    const CrfReadResult result = reader.finish(reader.stopped() ? std::string_view() : pending);
+    if (result.outcome != whole.outcome || result.line != whole.line || result.codesRead != whole.codesRead)
+        return "reading in pieces ends with " + stopDescription(result) + " and " + std::to_string(result.codesRead)
+            + " codes, reading whole with " + stopDescription(whole) + " and " + std::to_string(whole.codesRead);
+    if (auto difference = firstDifference(wholeList, list))
+        return "reading in pieces gives another list: " + *difference;
     return std::nullopt;
 }
 
@@ -232,6 +281,8 @@ std::optional<std::string> checkCrfReader(std::string_view bytes)
     std::size_t codes = 0;
     const CrfReadResult result = readInto(bytes, list, codes);
     if (auto failure = checkCrfReadResult(bytes, result, codes, list))
+        return failure;
+    if (auto failure = checkReadInPieces(bytes, result, list))
         return failure;
     if (!result.complete())
         return std::nullopt;

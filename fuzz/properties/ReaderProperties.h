@@ -13,6 +13,8 @@ namespace ReaderProperties {
 // The ".crf" reader:
 // - it reports as many codes as reached the code list, never more than the
 //   file has lines, and stops (if it stops) at one of the file's lines;
+// - reading the bytes in pieces, as a file read in blocks gives them, ends
+//   the same way with the same list as reading them whole;
 // - a file it reads cleanly, written again by the writer, reads back
 //   cleanly to the same name and codes, and writing that gives the same
 //   bytes (14 + 9n lines for n codes);

@@ -41,34 +41,39 @@ std::size_t skipNonBlanks(std::string_view text, std::size_t count)
 // npos. See splitDataLine.
 std::size_t closingQuote(std::string_view fields, std::size_t open)
 {
-    for (std::size_t pos = fields.find('"', open + 1); pos != std::string_view::npos;
-         pos = fields.find('"', pos + 1)) {
+    const char *const data = fields.data();
+    for (std::size_t pos = open + 1; pos < fields.size(); ++pos) {
+        if (data[pos] != '"')
+            continue;
         const std::size_t next = skipBlanks(fields, pos + 1);
-        if (next == fields.size() || fields[next] == ',')
+        if (next == fields.size() || data[next] == ',')
             return pos;
     }
     return std::string_view::npos;
 }
 
 // Reads the field that starts at `pos` and returns the index just past it:
-// the comma after it or the end of `fields`.
-std::size_t readField(std::string_view fields, std::size_t pos, DataField &field)
+// the comma after it or the end of `fields`. `quotesClose` turns false once
+// a quote has not closed: no later one can, since any quote that would
+// close it would have closed the first.
+std::size_t readField(std::string_view fields, std::size_t pos, DataField &field, bool &quotesClose)
 {
+    const char *const data = fields.data();
     const std::size_t start = skipBlanks(fields, pos);
-    if (start < fields.size() && fields[start] == '"') {
+    if (quotesClose && start < fields.size() && data[start] == '"') {
         const std::size_t close = closingQuote(fields, start);
         if (close != std::string_view::npos) {
             field.raw = fields.substr(start, close + 1 - start);
             field.quoted = true;
             return skipBlanks(fields, close + 1);
         }
-        field.raw = trimBlanks(fields.substr(start));
-        field.quoted = false;
-        return fields.size();
+        // A quote that never closes opens no value: the field is unquoted
+        // and ends at the next comma like any other.
+        quotesClose = false;
     }
-    std::size_t end = fields.find(',', start);
-    if (end == std::string_view::npos)
-        end = fields.size();
+    std::size_t end = start;
+    while (end < fields.size() && data[end] != ',')
+        ++end;
     field.raw = trimBlanks(fields.substr(start, end - start));
     field.quoted = false;
     return end;
@@ -89,11 +94,12 @@ void removeBlanks(std::string_view line, std::string &out)
 
 bool beginsWithKeyword(std::string_view line, std::string_view keyword)
 {
-    if (line.size() < keyword.size())
-        return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (asciiUpper(line[i]) != keyword[i])
+    std::size_t pos = 0;
+    for (const char k : keyword) {
+        pos = skipBlanks(line, pos);
+        if (pos == line.size() || asciiUpper(line[pos]) != k)
             return false;
+        ++pos;
     }
     return true;
 }
@@ -146,9 +152,10 @@ void splitDataLine(std::string_view rawLine, std::vector<DataField> &fields)
     const std::string_view line = trimBlanks(rawLine);
     const std::string_view content = line.substr(0, line.empty() ? 0 : line.size() - 1);
     std::size_t pos = 0;
+    bool quotesClose = true;
     for (;;) {
         DataField &field = fields.emplace_back();
-        pos = readField(content, pos, field);
+        pos = readField(content, pos, field, quotesClose);
         if (pos >= content.size())
             return;
         ++pos; // the comma

@@ -18,8 +18,9 @@ constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // Replaces `out` with `line` less its blanks and tabs.
 void removeBlanks(std::string_view line, std::string &out);
 
-// Whether `line` starts with `keyword` (given in upper case), comparing
-// the letters A to Z without regard to case. The line may go on after it.
+// Whether `line`, without its blanks and tabs, starts with `keyword`
+// (given in upper case), comparing the letters A to Z without regard to
+// case. The line may go on after it.
 bool beginsWithKeyword(std::string_view line, std::string_view keyword);
 
 // The names of a column list such as "CODES(Code,Name,OBJTYPE,Shortcut)",
@@ -57,8 +58,9 @@ struct DataField
 // A quoted value opens at a double quote that begins a field and closes at
 // the first later double quote that is followed, past any blanks and tabs,
 // by a comma or the end of the fields; every other double quote belongs to
-// the value. A value that never closes takes the rest of the line as an
-// unquoted field.
+// the value. A double quote that never closes in this way opens no value:
+// its field is unquoted and ends at the next comma, as every later field
+// of the line then does.
 void splitDataLine(std::string_view rawLine, std::vector<DataField> &fields);
 
 } // namespace CrfLine

@@ -1,40 +1,151 @@
 #include "CrfLoader.h"
 
 #include "CodeList.h"
-#include "FileIo.h"
+#include "CrfStreamReader.h"
+#include "CrfWriter.h"
+#include "HugePages.h"
 
-#include <optional>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Fills the code list and notes the NAME lines.
-class LoadingSink : public CodeListSink
+// The file is read in blocks of this size; a line longer than a block makes
+// the buffer grow to hold it.
+constexpr std::size_t BlockSize = 256 * 1024;
+
+// Fills a code list straight from the reader's views and notes the NAME
+// lines.
+class LoadingSink : public CrfStreamSink
 {
 public:
-    LoadingSink(CodeList &list, std::vector<std::string> &names) : CodeListSink(list), m_names(names) {}
+    LoadingSink(CodeList &list, std::vector<std::string> &names) : m_list(list), m_names(names) {}
 
-    void nameRead(const std::string &name) override
+    void nameRead(std::string_view name) override
     {
-        CodeListSink::nameRead(name);
-        m_names.push_back(name);
+        m_list.name.assign(name);
+        m_names.emplace_back(name);
+    }
+
+    void codeRead(std::string_view code, std::string_view shortcut) override
+    {
+        m_list.appendCode(code, shortcut);
+    }
+
+    void defaultRead(std::string_view code, int k, std::string_view value) override
+    {
+        m_list.setDefault(code, k, value);
     }
 
 private:
+    CodeList &m_list;
     std::vector<std::string> &m_names;
 };
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads up to `size` bytes, going on after an interruption. Returns the
+// number read (0 at the end of the file) or -1 on an error.
+ssize_t readSome(int fd, char *data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd, data, size);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+// Room for the codes of a file of `size` bytes as the writer writes it: at
+// most one code for each crfBytesPerCode() bytes. Only the room that codes
+// take is touched, so a file of fewer codes costs nothing. A file of more
+// codes, in another layout or beyond the limit, grows the array as it goes.
+std::size_t codeCapacityFor(off_t size)
+{
+    constexpr std::size_t MostCodesReserved = 1000000;
+    return std::min(static_cast<std::size_t>(size) / crfBytesPerCode(), MostCodesReserved);
+}
+
+// Reads the whole file through `reader`, block by block, keeping only the
+// line that a block ends in. Returns false on a read error.
+bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
+{
+    std::vector<char> buffer(BlockSize);
+    std::size_t kept = 0;  // bytes at the start of the buffer not yet taken
+    for (;;) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t count = readSome(fd, buffer.data() + kept, buffer.size() - kept);
+        if (count < 0)
+            return false;
+        const std::string_view bytes(buffer.data(), kept + static_cast<std::size_t>(count));
+        if (count == 0) {
+            result = reader.finish(bytes);
+            return true;
+        }
+        const std::size_t taken = reader.readLines(bytes);
+        if (reader.stopped()) {
+            result = reader.finish({});
+            return true;
+        }
+        kept = bytes.size() - taken;
+        std::memmove(buffer.data(), buffer.data() + taken, kept);
+    }
+}
 
 } // namespace
 
 CrfLoadResult loadCrfFile(const std::string &path, CodeList &list)
 {
     CrfLoadResult result;
-    const std::optional<std::string> bytes = readFileBytes(path);
-    if (!bytes)
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
         return result;
+
+    // The codes are read into a list of their own, which takes the place of
+    // the old one only once the file has been read, so that a read error
+    // leaves the list as it was.
+    CodeList loaded;
+    loaded.name = list.name;
+    struct stat info;
+    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        loaded.reserve(codeCapacityFor(info.st_size));
+        const std::vector<CodeData> &records = loaded.records();
+        adviseHugePages(records.data(), records.capacity() * sizeof(CodeData));
+    }
+
+    LoadingSink sink(loaded, result.names);
+    CrfStreamReader reader(sink);
+    if (!readBlocks(file.get(), reader, result.reading)) {
+        result.names.clear();
+        return result;
+    }
     result.opened = true;
-    list.clearCodes();
-    LoadingSink sink(list, result.names);
-    result.reading = readCrf(*bytes, sink);
-    list.filePath = result.reading.complete() ? path : std::string();
+    loaded.author = std::move(list.author);
+    loaded.filePath = result.reading.complete() ? path : std::string();
+    list = std::move(loaded);
     return result;
 }

@@ -47,7 +47,7 @@ inline constexpr const char *SaveFailed = "Save File False!";
 }
 
 // Reads the bytes of a ".crf" file. Everything taken before a stop has
-// already reached the sink.
+// already reached the sink. (CrfStreamReader reads a file in pieces.)
 CrfReadResult readCrf(std::string_view bytes, CrfReadSink &sink);
 
 // Sink that fills a code list the way File Open does: a NAME line replaces

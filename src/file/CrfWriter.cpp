@@ -1,6 +1,7 @@
 #include "CrfWriter.h"
 
 #include "CodeList.h"
+#include "HugePages.h"
 
 #include <string_view>
 
@@ -42,14 +43,23 @@ constexpr std::string_view AttributeLineEnd = "\",\tTEXT,\tNO,\tNO;\r\n";
 constexpr std::size_t AttributeLineFixedSize =
     AttributeLineStart.size() + 1 + 2 * QuoteCommaTabQuote.size() + AttributeLineEnd.size();
 
+} // namespace
+
+std::size_t crfBytesPerCode()
+{
+    return CodeLineStart.size() + CodeLineMiddle.size() + CodeLineEnd.size()
+        + CodeData::AttributeCount * AttributeLineFixedSize;
+}
+
+namespace {
+
 std::size_t fileSize(const CodeList &list)
 {
     std::size_t size = Header.size() + list.name.size() + AfterName.size() + BetweenSections.size()
         + Footer.size();
     for (const CodeData &record : list.records()) {
-        size += CodeLineStart.size() + record.Code.size() + CodeLineMiddle.size()
-            + record.Shortcut.size() + CodeLineEnd.size();
-        size += CodeData::AttributeCount * (AttributeLineFixedSize + record.Code.size());
+        size += crfBytesPerCode() + record.Code.size() + record.Shortcut.size()
+            + CodeData::AttributeCount * record.Code.size();
         for (int k = 1; k <= CodeData::AttributeCount; ++k)
             size += record.defaultValue(k).size();
     }
@@ -84,6 +94,7 @@ std::string writeCrf(const CodeList &list)
 {
     std::string out;
     out.reserve(fileSize(list));
+    adviseHugePages(out.data(), out.capacity());
     out += Header;
     out += list.name;
     out += AfterName;

@@ -1,103 +1,104 @@
 #include "CodeList.h"
 
+#include <utility>
+
+namespace {
+
+// Sets `text` to `value`. A longer text than `text` has room for gets a
+// buffer of its own length, not the doubled room that growing gives: a
+// list read from a file holds each text as it came.
+void assignText(std::string &text, std::string_view value)
+{
+    if (value.size() > text.capacity())
+        text = std::string(value);
+    else
+        text.assign(value);
+}
+
+} // namespace
+
 void CodeList::clearCodes()
 {
     m_codes.clear();
     m_firstIndex.clear();
+    m_lastFound = npos;
 }
 
-std::size_t CodeList::appendCode(const std::string &code, const std::string &shortcut)
+void CodeList::reserve(std::size_t count)
 {
+    m_codes.reserve(count);
+}
+
+std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcut)
+{
+    // The record is made before the array grows, which may move the texts
+    // that `code` and `shortcut` view.
     CodeData record;
-    record.Code = code;
-    record.Shortcut = shortcut;
+    assignText(record.Code, code);
+    assignText(record.Shortcut, shortcut);
     const std::size_t index = m_codes.size();
     m_codes.push_back(std::move(record));
-    m_firstIndex.try_emplace(code, index);
     return index;
 }
 
-void CodeList::updateCode(std::size_t index, const std::string &code, const std::string &shortcut)
+void CodeList::updateCode(std::size_t index, std::string_view code, std::string_view shortcut)
 {
     CodeData &record = m_codes[index];
     if (record.Code != code) {
+        m_lastFound = npos;
         // The old code may now first appear further down the list.
-        const auto old = m_firstIndex.find(record.Code);
-        if (old != m_firstIndex.end() && old->second == index) {
-            std::size_t next = npos;
-            for (std::size_t i = index + 1; i < m_codes.size(); ++i) {
-                if (m_codes[i].Code == record.Code) {
-                    next = i;
-                    break;
-                }
-            }
-            if (next == npos)
-                m_firstIndex.erase(old);
-            else
-                old->second = next;
-        }
-        const auto [it, inserted] = m_firstIndex.try_emplace(code, index);
-        if (!inserted && it->second > index)
-            it->second = index;
-        record.Code = code;
+        m_firstIndex.remove(m_codes, index);
+        assignText(record.Code, code);
+        m_firstIndex.add(m_codes, index);
     }
-    record.Shortcut = shortcut;
+    assignText(record.Shortcut, shortcut);
 }
 
 void CodeList::removeCode(std::size_t index)
 {
-    const std::string code = m_codes[index].Code;
+    m_lastFound = npos;
+    // A later record of the same code becomes its first, then every
+    // position after the removed record moves up by one.
+    m_firstIndex.remove(m_codes, index);
     m_codes.erase(m_codes.begin() + static_cast<std::ptrdiff_t>(index));
-    for (auto it = m_firstIndex.begin(); it != m_firstIndex.end();) {
-        if (it->second < index) {
-            ++it;
-        } else if (it->second > index) {
-            --it->second;
-            ++it;
-        } else {
-            it = m_firstIndex.erase(it);
-        }
-    }
-    // The removed record may have been the first of a repeated code.
-    if (m_firstIndex.count(code) == 0) {
-        for (std::size_t i = index; i < m_codes.size(); ++i) {
-            if (m_codes[i].Code == code) {
-                m_firstIndex.emplace(code, i);
-                break;
-            }
-        }
-    }
+    m_firstIndex.recordRemoved(index);
 }
 
 void CodeList::swapWithNext(std::size_t index)
 {
-    CodeData &upper = m_codes[index];
-    CodeData &lower = m_codes[index + 1];
-    if (upper.Code != lower.Code) {
-        // Nothing else of either code lies between the two places.
-        auto &upperFirst = m_firstIndex[upper.Code];
-        if (upperFirst == index)
-            upperFirst = index + 1;
-        auto &lowerFirst = m_firstIndex[lower.Code];
-        if (lowerFirst == index + 1)
-            lowerFirst = index;
-    }
-    std::swap(upper, lower);
+    m_lastFound = npos;
+    m_firstIndex.remove(m_codes, index);
+    m_firstIndex.remove(m_codes, index + 1);
+    std::swap(m_codes[index], m_codes[index + 1]);
+    m_firstIndex.add(m_codes, index);
+    m_firstIndex.add(m_codes, index + 1);
 }
 
-bool CodeList::setDefault(const std::string &code, int k, const std::string &value)
+bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
 {
     if (k < 1 || k > CodeData::AttributeCount)
         return false;
-    const std::size_t index = findFirst(code);
-    if (index == npos)
+    if (m_lastFound == npos || m_codes[m_lastFound].Code != code)
+        m_lastFound = findFirstAfter(m_lastFound, code);
+    if (m_lastFound == npos)
         return false;
-    m_codes[index].defaultValue(k) = value;
+    assignText(m_codes[m_lastFound].defaultValue(k), value);
     return true;
 }
 
-std::size_t CodeList::findFirst(const std::string &code) const
+std::size_t CodeList::findFirst(std::string_view code) const
 {
-    const auto it = m_firstIndex.find(code);
-    return it == m_firstIndex.end() ? npos : it->second;
+    return m_firstIndex.find(m_codes, code);
+}
+
+// When no two records share a code, a record that holds `code` is its first,
+// so the record after `previous` needs only a comparison: a file's attribute
+// lines name the codes in list order.
+std::size_t CodeList::findFirstAfter(std::size_t previous, std::string_view code) const
+{
+    const std::size_t next = previous == npos ? 0 : previous + 1;
+    const bool codesDiffer = m_firstIndex.size(m_codes) == m_codes.size();
+    if (codesDiffer && next < m_codes.size() && m_codes[next].Code == code)
+        return next;
+    return findFirst(code);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "CodeData.h"
+#include "CodeIndex.h"
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // One open code list: its name, its author, the file it belongs to and its
@@ -13,7 +14,10 @@
 // Codes are compared exactly (byte for byte, case counts, nothing trimmed).
 // The list does not forbid repeated or empty codes; lookups by code act on
 // the first record in list order that matches. That lookup goes through an
-// index of each code's first record, so reading a large file stays linear.
+// index of each code's first record, so reading a large file stays linear;
+// setting defaults of the code whose defaults were set last, as a file's
+// attribute lines do eight times in a row, or of the code after it, skips
+// even that.
 class CodeList
 {
 public:
@@ -24,12 +28,16 @@ public:
     // Destroys every record.
     void clearCodes();
 
+    // Makes room for `count` records, so that appending up to that many
+    // moves none of them.
+    void reserve(std::size_t count);
+
     // Adds a record with the given code and shortcut and eight empty
     // defaults at the end. Returns its index (the count before the call).
-    std::size_t appendCode(const std::string &code, const std::string &shortcut);
+    std::size_t appendCode(std::string_view code, std::string_view shortcut);
 
     // Replaces code and shortcut of the record at index; its defaults stay.
-    void updateCode(std::size_t index, const std::string &code, const std::string &shortcut);
+    void updateCode(std::size_t index, std::string_view code, std::string_view shortcut);
 
     // Removes the record at index; the records after it move up by one.
     void removeCode(std::size_t index);
@@ -40,18 +48,27 @@ public:
     // Sets default k (1..8) of the first record whose code equals `code`.
     // No matching record, or k outside 1..8: nothing changes.
     // Returns whether a record changed.
-    bool setDefault(const std::string &code, int k, const std::string &value);
+    bool setDefault(std::string_view code, int k, std::string_view value);
 
     std::size_t count() const { return m_codes.size(); }
     const CodeData &recordAt(std::size_t index) const { return m_codes[index]; }
     const std::vector<CodeData> &records() const { return m_codes; }
 
     // Index of the first record whose code equals `code`, or npos.
-    std::size_t findFirst(const std::string &code) const;
+    std::size_t findFirst(std::string_view code) const;
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
+    // findFirst, trying the record after `previous` (or the first record,
+    // for npos) before the index.
+    std::size_t findFirstAfter(std::size_t previous, std::string_view code) const;
+
     std::vector<CodeData> m_codes;
-    std::unordered_map<std::string, std::size_t> m_firstIndex;
+    // Brought up to date by the lookups, const ones too; the list is used
+    // by one thread only.
+    mutable CodeIndex m_firstIndex;
+    // The first record of the code that setDefault found last, or npos.
+    // Appending keeps it right; changing or clearing codes forgets it.
+    std::size_t m_lastFound = npos;
 };

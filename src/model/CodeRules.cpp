@@ -18,14 +18,20 @@ std::string cutShortcut(std::string_view shortcut)
 std::string shortcutFromFile(std::string_view field)
 {
     std::string shortcut;
+    shortcutFromFile(field, shortcut);
+    return shortcut;
+}
+
+void shortcutFromFile(std::string_view field, std::string &out)
+{
+    out.clear();
     for (const char c : field) {
         if (c == ' ' || c == '\t')
             continue;
-        shortcut += c;
-        if (shortcut.size() == MaxShortcutLength)
+        out += c;
+        if (out.size() == MaxShortcutLength)
             break;
     }
-    return shortcut;
 }
 
 bool isTypedShortcut(std::string_view shortcut)

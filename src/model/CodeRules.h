@@ -59,6 +59,8 @@ std::string cutShortcut(std::string_view shortcut);
 // A shortcut as read from a file: without blanks and tabs, which a shortcut
 // written unquoted cannot keep, and cut to two characters.
 std::string shortcutFromFile(std::string_view field);
+// The same into `out`, which a reader reuses from line to line.
+void shortcutFromFile(std::string_view field, std::string &out);
 
 // Whether `c` may be typed into a shortcut: the digits 0 to 9.
 inline constexpr bool isShortcutCharacter(char c)

@@ -119,7 +119,15 @@ const FixtureCase fixtureCases[] = {
     {"code_field_count", "Roads", {record("TREE", "1")}, Outcome::DataError, 10},
     {"attribute_field_count", "Roads", {record("TREE", "1", {{1, "kept"}})}, Outcome::DataError, 13},
     {"unquoted_default", "Roads", {record("TREE", "1", {{1, "kept"}})}, Outcome::DataError, 13},
+    // A double quote that never closes opens no value: the field ends at
+    // the next comma. In a field the reader ignores (Name, OBJTYPE,
+    // DATATYPE, MANDATORY, HIDDEN) that does no harm; a code, default or
+    // attribute name must be quoted.
+    {"unclosed_quote_in_ignored_fields",
+     "Roads",
+     {record("TREE", "12", {{1, "oak"}}), record("FENCE", "7", {{2, "wood"}}), record("BUSH", "3", {{3, "green"}})}},
     {"unclosed_quote", "Roads", {record("TREE", "")}, Outcome::DataError, 10},
+    {"unclosed_quote_in_default", "Roads", {record("TREE", "1", {{1, "kept"}})}, Outcome::DataError, 13},
     {"non_data_line_in_codes", "Roads", {record("TREE", "1")}, Outcome::Broken, 10},
     {"non_data_line_in_attributes", "Roads", {record("TREE", "1", {{1, "kept"}})}, Outcome::Broken, 13},
     {"name_without_quotes", PreviousName, {}, Outcome::Broken, 7},

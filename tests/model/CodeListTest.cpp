@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 CodeList listOf(std::initializer_list<const char *> codes)
@@ -117,6 +121,77 @@ TEST(CodeListTest, EmptyCodeIsAnOrdinaryKey)
     CodeList list = listOf({"", "A"});
     EXPECT_TRUE(list.setDefault("", 8, "z"));
     EXPECT_EQ(list.recordAt(0).Default8, "z");
+}
+
+
+// The first record holding `code`, found by walking the records.
+std::size_t firstByScan(const std::vector<CodeData> &records, const std::string &code)
+{
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].Code == code)
+            return i;
+    }
+    return CodeList::npos;
+}
+
+// Appends, renames and defaults in random order, so that codes repeat,
+// vanish and come back: after every step each lookup agrees with a walk
+// through the records, and the records with a list kept by walking alone.
+// Half the codes come from a few, which then repeat; the others from many,
+// whose slots in the index lie everywhere, so that its probe runs also
+// wrap around its end.
+TEST(CodeListTest, LookupsAgreeWithAWalkThroughTheRecordsAfterEveryChange)
+{
+    std::vector<std::string> codes = {"", "A", "B", "TREE", "FENCE", "a long code beyond the short room"};
+    for (int i = 0; i < 200; ++i)
+        codes.push_back("C" + std::to_string(i));
+    constexpr std::size_t FewCodes = 8;
+    std::mt19937 random(20260101);
+    const auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+
+    CodeList list;
+    std::vector<CodeData> expected;
+    for (int step = 0; step < 10000; ++step) {
+        const std::string &code = codes[pick(2) == 0 ? pick(FewCodes) : pick(codes.size())];
+        const std::size_t action = pick(10);
+        // Few records, many renames: codes lose their last record often.
+        if ((action < 2 && expected.size() < 24) || expected.empty()) {
+            EXPECT_EQ(list.appendCode(code, "1"), expected.size());
+            CodeData record;
+            record.Code = code;
+            record.Shortcut = "1";
+            expected.push_back(record);
+        } else if (action < 7) {
+            const std::size_t index = pick(expected.size());
+            list.updateCode(index, code, "2");
+            expected[index].Code = code;
+            expected[index].Shortcut = "2";
+        } else {
+            const int k = static_cast<int>(pick(10));
+            const std::string value = "v" + std::to_string(step);
+            const std::size_t first = firstByScan(expected, code);
+            EXPECT_EQ(list.setDefault(code, k, value), first != CodeList::npos && k >= 1 && k <= 8);
+            if (first != CodeList::npos && k >= 1 && k <= 8)
+                expected[first].defaultValue(k) = value;
+        }
+        for (const std::string &c : codes)
+            ASSERT_EQ(list.findFirst(c), firstByScan(expected, c)) << "step " << step << ", code \"" << c << "\"";
+        ASSERT_EQ(list.records(), expected) << "step " << step;
+    }
+}
+
+TEST(CodeListTest, ReserveKeepsTheRecordsAndTheirLookups)
+{
+    CodeList list = listOf({"X", "Y"});
+    list.setDefault("Y", 1, "y");
+    list.reserve(1000);
+    EXPECT_EQ(list.count(), 2u);
+    EXPECT_EQ(list.findFirst("Y"), 1u);
+    EXPECT_EQ(list.recordAt(1).Default1, "y");
+    EXPECT_EQ(list.appendCode("Z", ""), 2u);
+    EXPECT_EQ(list.findFirst("Z"), 2u);
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include "CsvDelimiter.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class CodeList;
 
@@ -12,3 +14,8 @@ class CodeList;
 // Another delimiter than the comma (a semicolon or a tab) takes the comma's
 // place between the fields and in the quoting rules.
 std::string exportCsv(const CodeList &list, char delimiter = CsvDelimiter::Comma);
+
+// The same text handed to `write` in pieces of whole lines, each of a few
+// hundred kilobytes at most unless a single line is longer, so that a large
+// list is never held twice.
+void exportCsv(const CodeList &list, char delimiter, const std::function<void(std::string_view)> &write);

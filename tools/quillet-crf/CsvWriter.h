@@ -15,6 +15,9 @@ public:
 
     void writeRecord(std::span<const std::string_view> fields);
 
+    // Empties the text, keeping its room.
+    void clear() { m_text.clear(); }
+
     const std::string &text() const { return m_text; }
 
 private:

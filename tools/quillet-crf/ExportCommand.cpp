@@ -17,14 +17,15 @@ int runExport(const std::string &path, const std::optional<std::string> &outputP
     if (status == ExitStatus::Unusable)
         return status;
 
-    const std::string csv = exportCsv(list, delimiter);
     if (outputPath) {
-        if (const auto error = saveFileAtomically(*outputPath, csv)) {
+        if (const auto error = saveFileAtomically(*outputPath, exportCsv(list, delimiter))) {
             err << *error << '\n';
             return ExitStatus::Failed;
         }
     } else {
-        out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+        exportCsv(list, delimiter, [&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
         out.flush();
         if (!out) {
             err << "standard output: cannot be written\n";
