@@ -163,11 +163,21 @@ TEST(CodeListTest, LookupsAgreeWithAWalkThroughTheRecordsAfterEveryChange)
             record.Code = code;
             record.Shortcut = "1";
             expected.push_back(record);
-        } else if (action < 7) {
+        } else if (action < 6) {
             const std::size_t index = pick(expected.size());
             list.updateCode(index, code, "2");
             expected[index].Code = code;
             expected[index].Shortcut = "2";
+        } else if (action == 6 && expected.size() > 1) {
+            // Deleting and moving codes: the positions after them change.
+            const std::size_t index = pick(expected.size() - 1);
+            if (pick(2) == 0) {
+                list.removeCode(index);
+                expected.erase(expected.begin() + std::ptrdiff_t(index));
+            } else {
+                list.swapWithNext(index);
+                std::swap(expected[index], expected[index + 1]);
+            }
         } else {
             const int k = static_cast<int>(pick(10));
             const std::string value = "v" + std::to_string(step);
