@@ -77,6 +77,29 @@ TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
             [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, last - first + 1); });
     connect(&tableModel, &QAbstractItemModel::rowsRemoved, this,
             [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, -(last - first + 1)); });
+    // A row that moves (Move Up and Down) takes its typed cells with it. Its
+    // place keeps standing for the record at that place: the records moved
+    // in the list as well.
+    connect(&tableModel, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int start, int end, const QModelIndex &, int destination) {
+                const int fixed = m_view.grid()->fixedRowCount();
+                const int count = end - start + 1;
+                const int target = destination > start ? destination - count : destination;
+                const auto moved = [&](int row) {
+                    const int modelRow = row - fixed;
+                    if (modelRow >= start && modelRow <= end)
+                        return row + target - start;
+                    if (destination > start && modelRow > end && modelRow < destination)
+                        return row - count;
+                    if (destination < start && modelRow >= destination && modelRow < start)
+                        return row + count;
+                    return row;
+                };
+                std::set<Cell> typed;
+                for (const auto &[row, column] : m_typed)
+                    typed.insert({moved(row), column});
+                m_typed = std::move(typed);
+            });
 }
 
 void TableLedger::violation(int invariant, const std::string &what)
