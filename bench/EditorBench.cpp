@@ -3,14 +3,13 @@
 // set beside `quillet-crf check` on the same file in the same run; the
 // process's peak memory with the file open; and deleting and moving a code.
 
-#include "BenchLists.h"
+#include "BenchCodeList.h"
 #include "CQuilletView.h"
 #include "CheckCommand.h"
+#include "CrfWriter.h"
 #include "UserInteraction.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,25 +41,19 @@ public:
 class ListFile
 {
 public:
-    explicit ListFile(int codes)
+    explicit ListFile(int codes) : m_bytes(writeCrf(makeBenchCodeList(std::size_t(codes)))), m_file(m_bytes)
     {
-        m_path = m_folder.filePath(QStringLiteral("bench.crf"));
-        const std::string bytes = BenchLists::file(std::size_t(codes));
-        m_size = bytes.size();
-        QFile file(m_path);
-        m_ok = m_folder.isValid() && file.open(QIODevice::WriteOnly)
-            && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        m_size = m_bytes.size();
+        m_bytes = std::string();
     }
 
-    bool ok() const { return m_ok; }
-    const QString &path() const { return m_path; }
+    QString path() const { return QString::fromStdString(m_file.path()); }
     std::size_t size() const { return m_size; }
 
 private:
-    QTemporaryDir m_folder;
-    QString m_path;
+    std::string m_bytes;
+    BenchFile m_file;
     std::size_t m_size = 0;
-    bool m_ok = false;
 };
 
 std::unique_ptr<CQuilletView> shownView(UserInteraction &user)
@@ -92,10 +85,6 @@ void BM_OpenInEditor(benchmark::State &state)
 {
     const int codes = int(state.range(0));
     const ListFile file(codes);
-    if (!file.ok()) {
-        state.SkipWithError("cannot write the code list file");
-        return;
-    }
     SilentUser user;
     double openSeconds = 0;
     double checkSeconds = 0;
