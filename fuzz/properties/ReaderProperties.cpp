@@ -85,21 +85,6 @@ Failure checkCrfReadResult(std::string_view bytes, const CrfReadResult &result, 
     return std::nullopt;
 }
 
-// Fills a code list from the stream reader's views, as the loader does.
-class ListStreamSink : public CrfStreamSink
-{
-public:
-    explicit ListStreamSink(CodeList &list) : m_list(list) {}
-    void nameRead(std::string_view name) override { m_list.name.assign(name); }
-    void codeRead(std::string_view code, std::string_view shortcut) override { m_list.appendCode(code, shortcut); }
-    void defaultRead(std::string_view code, int k, std::string_view value) override
-    {
-        m_list.setDefault(code, k, value);
-    }
-
-private:
-    CodeList &m_list;
-};
 
 // Reading the bytes in pieces, as the loader reads a file in blocks, gives
 // what reading them whole gave. A piece ends right after each CR, whose LF
@@ -108,7 +93,7 @@ Failure checkReadInPieces(std::string_view bytes, const CrfReadResult &whole, co
 {
     constexpr std::size_t PieceSize = 61;
     CodeList list;
-    ListStreamSink sink(list);
+    CodeListStreamSink sink(list);
     CrfStreamReader reader(sink);
     std::string pending;
     for (std::size_t from = 0; from < bytes.size() && !reader.stopped();) {

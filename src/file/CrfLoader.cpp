@@ -21,31 +21,19 @@ namespace {
 // the buffer grow to hold it.
 constexpr std::size_t BlockSize = 256 * 1024;
 
-// Fills a code list straight from the reader's views and notes the NAME
-// lines.
-class LoadingSink : public CrfStreamSink
+// Fills a code list and notes the NAME lines.
+class LoadingSink : public CodeListStreamSink
 {
 public:
-    LoadingSink(CodeList &list, std::vector<std::string> &names) : m_list(list), m_names(names) {}
+    LoadingSink(CodeList &list, std::vector<std::string> &names) : CodeListStreamSink(list), m_names(names) {}
 
     void nameRead(std::string_view name) override
     {
-        m_list.name.assign(name);
+        CodeListStreamSink::nameRead(name);
         m_names.emplace_back(name);
     }
 
-    void codeRead(std::string_view code, std::string_view shortcut) override
-    {
-        m_list.appendCode(code, shortcut);
-    }
-
-    void defaultRead(std::string_view code, int k, std::string_view value) override
-    {
-        m_list.setDefault(code, k, value);
-    }
-
 private:
-    CodeList &m_list;
     std::vector<std::string> &m_names;
 };
 

@@ -1,5 +1,7 @@
 #include "CrfStreamReader.h"
 
+#include "CodeList.h"
+
 #include "CodeRules.h"
 
 #include <bit>
@@ -303,4 +305,19 @@ CrfStreamReader::LineResult CrfStreamReader::attributeLine(std::string_view line
     if (k)
         m_sink.defaultRead(code, *k, value);
     return LineResult::Continue;
+}
+
+void CodeListStreamSink::nameRead(std::string_view name)
+{
+    m_list.name.assign(name);
+}
+
+void CodeListStreamSink::codeRead(std::string_view code, std::string_view shortcut)
+{
+    m_list.appendCode(code, shortcut);
+}
+
+void CodeListStreamSink::defaultRead(std::string_view code, int k, std::string_view value)
+{
+    m_list.setDefault(code, k, value);
 }

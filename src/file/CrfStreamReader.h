@@ -23,6 +23,21 @@ public:
     virtual void defaultRead(std::string_view code, int k, std::string_view value) = 0;
 };
 
+// Fills a code list the way File Open does, straight from the reader's
+// views: a NAME line replaces the name, codes are appended, defaults set on
+// the first matching record.
+class CodeListStreamSink : public CrfStreamSink
+{
+public:
+    explicit CodeListStreamSink(CodeList &list) : m_list(list) {}
+    void nameRead(std::string_view name) override;
+    void codeRead(std::string_view code, std::string_view shortcut) override;
+    void defaultRead(std::string_view code, int k, std::string_view value) override;
+
+private:
+    CodeList &m_list;
+};
+
 // One reading of a ".crf" file whose bytes arrive in pieces, as a file read
 // block by block gives them. It keeps the section flags and column
 // positions from line to line and hands each line's values to the sink

@@ -8,22 +8,6 @@ namespace {
 
 using Outcome = CrfReadResult::Outcome;
 
-// Fills a code list the way the loader does.
-class ListSink : public CrfStreamSink
-{
-public:
-    explicit ListSink(CodeList &list) : m_list(list) {}
-    void nameRead(std::string_view name) override { m_list.name.assign(name); }
-    void codeRead(std::string_view code, std::string_view shortcut) override { m_list.appendCode(code, shortcut); }
-    void defaultRead(std::string_view code, int k, std::string_view value) override
-    {
-        m_list.setDefault(code, k, value);
-    }
-
-private:
-    CodeList &m_list;
-};
-
 struct Reading
 {
     CrfReadResult result;
@@ -43,7 +27,7 @@ Reading readWhole(std::string_view bytes)
 Reading readInPieces(std::string_view bytes, const std::vector<std::size_t> &cuts)
 {
     Reading reading;
-    ListSink sink(reading.list);
+    CodeListStreamSink sink(reading.list);
     CrfStreamReader reader(sink);
     std::string pending;
     std::size_t from = 0;
@@ -119,7 +103,7 @@ TEST(CrfStreamReader, OneByteAtATimeReadsAsTheWhole)
 TEST(CrfStreamReader, TakesTheLinesWhoseEndIsKnown)
 {
     CodeList list;
-    ListSink sink(list);
+    CodeListStreamSink sink(list);
     struct Case
     {
         std::string bytes;
@@ -143,7 +127,7 @@ TEST(CrfStreamReader, TakesTheLinesWhoseEndIsKnown)
 TEST(CrfStreamReader, FinishReadsALastLineWithoutLineEnd)
 {
     Reading reading;
-    ListSink sink(reading.list);
+    CodeListStreamSink sink(reading.list);
     CrfStreamReader reader(sink);
     const std::string bytes = "DEFINITIONS\nCODELIST\nCODES(Code,Shortcut)\n\"A\",12;";
     const std::size_t taken = reader.readLines(bytes);
@@ -157,7 +141,7 @@ TEST(CrfStreamReader, FinishReadsALastLineWithoutLineEnd)
 TEST(CrfStreamReader, TakesNothingOnceStopped)
 {
     Reading reading;
-    ListSink sink(reading.list);
+    CodeListStreamSink sink(reading.list);
     CrfStreamReader reader(sink);
     const std::string bytes = "DEFINITIONS\nCODELIST\nNAME x\nNAME\"later\"\n";
     reader.readLines(bytes);
