@@ -106,7 +106,7 @@ bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
 
 } // namespace
 
-CrfLoadResult loadCrfFile(const std::string &path, CodeList &list)
+CrfLoadResult loadCrfFile(const std::string &path, CodeList &list, const std::function<void()> &beforeReplacing)
 {
     CrfLoadResult result;
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -132,6 +132,8 @@ CrfLoadResult loadCrfFile(const std::string &path, CodeList &list)
         return result;
     }
     result.opened = true;
+    if (beforeReplacing)
+        beforeReplacing();
     loaded.author = std::move(list.author);
     loaded.filePath = result.reading.complete() ? path : std::string();
     list = std::move(loaded);

@@ -2,6 +2,7 @@
 
 #include "CrfReader.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,8 @@ struct CrfLoadResult
 // NAME line replaces the name; the author stays. The list keeps what was
 // read before a stop. Its file path becomes `path` when the whole file was
 // read, and empty otherwise, so that a list read only in part is never
-// saved over its file unasked.
-CrfLoadResult loadCrfFile(const std::string &path, CodeList &list);
+// saved over its file unasked. The codes are read beside the list, which is
+// replaced only once the file has been read: `beforeReplacing`, when given,
+// is called just before, and not at all when the file cannot be read.
+CrfLoadResult loadCrfFile(const std::string &path, CodeList &list,
+                          const std::function<void()> &beforeReplacing = {});

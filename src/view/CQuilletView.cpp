@@ -11,6 +11,7 @@
 #include "EditedCodeList.h"
 #include "FileIo.h"
 #include "TextCodec.h"
+#include "TreeImages.h"
 #include "UserInteraction.h"
 
 #include <QFile>
@@ -33,8 +34,6 @@ constexpr int ColumnCount = 3;
 // the room above and below them together.
 constexpr int TableLineHeight = 15;
 
-const QColor CellBackground(255, 255, 255);
-const QColor CellText(0, 0, 0);
 const QColor EmptyAreaBackground(255, 255, 224);
 
 QString fromPathBytes(const std::string &path)
@@ -89,10 +88,9 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
 
-    m_tree = new CodeTreeView(form);
+    m_tree = new CodeTreeView(m_treeModel, form);
     m_tree->setObjectName(QStringLiteral("codeTree"));
     m_tree->setGeometry(DialogUnits::toPixels(7, 7, 111, 186));
-    m_tree->setModel(m_treeModel);
     m_grid = new CGridCtrl(form);
     m_grid->setObjectName(QStringLiteral("table"));
     m_grid->setGeometry(DialogUnits::toPixels(120, 7, 284, 186));
@@ -165,8 +163,7 @@ void CQuilletView::OnInitialUpdate()
     m_tableFont = tableFont();
     m_tableRows->setFont(m_tableFont);
 
-    m_treeImages = TreeImages::load();
-    m_tree->configure(m_treeModel, m_treeImages);
+    m_tree->configure(TreeImages::load());
 
     m_grid->setTextDragAndDrop(true);
     m_grid->setDefaultCellBackground(EmptyAreaBackground);
@@ -398,18 +395,22 @@ void CQuilletView::followMovedCode(std::size_t from, std::size_t to)
     if (first <= 0 || second <= 0)
         return;
     m_grid->swapRows(first, second);
-    for (const int row : {first, second}) {
-        if (!m_grid->isRowSourced(row))
-            m_grid->setCellText(row, 0, std::to_string(row));
-    }
+    renumberStoredRow(first);
+    renumberStoredRow(second);
 }
 
 void CQuilletView::renumberStoredRows(int fromRow)
 {
-    for (int row = fromRow, rows = m_grid->rowCount(); row < rows; ++row) {
-        if (!m_grid->isRowSourced(row))
-            m_grid->setCellText(row, 0, std::to_string(row));
-    }
+    for (int row = fromRow, rows = m_grid->rowCount(); row < rows; ++row)
+        renumberStoredRow(row);
+}
+
+// Rows read from the code list number themselves; stored rows carry their
+// number as the text of their "No." cell.
+void CQuilletView::renumberStoredRow(int row)
+{
+    if (!m_grid->isRowSourced(row))
+        m_grid->setCellText(row, 0, std::to_string(row));
 }
 
 // --- context menus -----------------------------------------------------------
@@ -466,7 +467,7 @@ void CQuilletView::AppendTableRow(const std::string &first, const std::string &s
     const int columns = m_grid->columnCount();
     for (int column = 1; column < columns; ++column) {
         const std::string &text = column == 1 ? first : column == 2 ? second : std::string();
-        m_grid->setCell(row, column, text, CellBackground, CellText);
+        m_grid->setCell(row, column, text, CodeTableRows::CellBackground, CodeTableRows::CellText);
         m_grid->setCellFont(row, column, m_tableFont);
     }
     if (nameReadOnly)

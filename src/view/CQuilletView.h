@@ -8,7 +8,6 @@
 
 #include "CodeList.h"
 #include "FileIo.h"
-#include "TreeImages.h"
 
 #include <QFont>
 #include <QWidget>
@@ -102,6 +101,7 @@ private:
     void followRemovedCode(std::size_t index);
     void followMovedCode(std::size_t from, std::size_t to);
     void renumberStoredRows(int fromRow);
+    void renumberStoredRow(int row);
     // The record the attribute table shows, or npos.
     std::size_t shownRecord() const;
 
@@ -124,6 +124,5 @@ private:
     CodeTreeModel *m_treeModel = nullptr;
     std::unique_ptr<CodeTableRows> m_tableRows;
     QFont m_tableFont;
-    TreeImages::Set m_treeImages;
     SaveFileCalls m_saveFileCalls;
 };

@@ -6,15 +6,16 @@
 
 CodeTableRows::CodeTableRows(const EditedCodeList &codes) : m_codes(codes) {}
 
+const QColor CodeTableRows::CellBackground(255, 255, 255);
+const QColor CodeTableRows::CellText(0, 0, 0);
+
 void CodeTableRows::setFont(const QFont &font)
 {
-    const QColor background(255, 255, 255);
-    const QColor text(0, 0, 0);
     m_numberCell.font = font;
     for (CGridCell *cell : {static_cast<CGridCell *>(&m_codeCell), static_cast<CGridCell *>(&m_shortcutCell)}) {
         cell->font = font;
-        cell->background = background;
-        cell->foreground = text;
+        cell->background = CellBackground;
+        cell->foreground = CellText;
     }
 }
 

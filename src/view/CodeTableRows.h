@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+
 class QFont;
 class EditedCodeList;
 
@@ -25,8 +27,12 @@ public:
 
     explicit CodeTableRows(const EditedCodeList &codes);
 
-    // The cells' looks: the table font, white cells with black text, and
-    // numeric "Short cut" cells.
+    // White cells with black text in the table font; the view gives rows it
+    // stores itself the same look.
+    static const QColor CellBackground;
+    static const QColor CellText;
+
+    // The cells' font; "Short cut" cells are numeric.
     void setFont(const QFont &font);
 
     // Row r (1..count) shows record r - 1; no other row shows a record.

@@ -69,7 +69,13 @@ void CodeTreeModel::setRoots(std::vector<std::string> texts)
 
 void CodeTreeModel::ensureRoot()
 {
-    if (!m_roots.empty() || m_codes.count() == 0)
+    if (m_codes.count() > 0)
+        addMissingRoot();
+}
+
+void CodeTreeModel::addMissingRoot()
+{
+    if (!m_roots.empty())
         return;
     beginInsertRows(QModelIndex(), 0, 0);
     m_roots.push_back(m_codes.list().name);
@@ -79,11 +85,7 @@ void CodeTreeModel::ensureRoot()
 void CodeTreeModel::beforeInsert(std::size_t code)
 {
     m_changing = true;
-    if (m_roots.empty()) {
-        beginInsertRows(QModelIndex(), 0, 0);
-        m_roots.push_back(m_codes.list().name);
-        endInsertRows();
-    }
+    addMissingRoot();
     beginInsertRows(rootIndex(), int(code), int(code));
 }
 

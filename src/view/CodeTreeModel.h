@@ -69,7 +69,10 @@ private:
     static constexpr quintptr CodeId = 1;
     static constexpr quintptr FirstAttributeId = 2;
 
+    // A root node with the list's name when there is none and there are
+    // codes (ensureRoot), or a code is about to arrive (addMissingRoot).
     void ensureRoot();
+    void addMissingRoot();
     void beforeInsert(std::size_t code);
     void afterRemove(std::size_t code);
     void afterMove(std::size_t from, std::size_t to);

@@ -19,14 +19,14 @@ bool isSelfOrAncestorOf(const QModelIndex &node, QModelIndex other)
 
 } // namespace
 
-CodeTreeView::CodeTreeView(QWidget *parent) : QTreeView(parent) {}
-
-void CodeTreeView::configure(CodeTreeModel *model, const TreeImages::Set &images)
+CodeTreeView::CodeTreeView(CodeTreeModel *model, QWidget *parent) : QTreeView(parent), m_model(model)
 {
-    m_model = model;
-    model->setImages(images);
-    if (QTreeView::model() != model)
-        setModel(model);
+    setModel(model);
+}
+
+void CodeTreeView::configure(const TreeImages::Set &images)
+{
+    m_model->setImages(images);
     setHeaderHidden(true);
     header()->setStretchLastSection(true);
     setIconSize(QSize(16, 16));
@@ -59,7 +59,7 @@ void CodeTreeView::selectNode(const QModelIndex &node)
 void CodeTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
-    if (!current.isValid() || (m_model && m_model->isChanging()))
+    if (!current.isValid() || m_model->isChanging())
         return;
     for (QModelIndex node = previous; node.isValid() && !isSelfOrAncestorOf(node, current); node = node.parent())
         collapse(node);
@@ -68,7 +68,7 @@ void CodeTreeView::currentChanged(const QModelIndex &current, const QModelIndex 
 
 bool CodeTreeView::isOnButton(const QModelIndex &node, const QPoint &position) const
 {
-    if (!node.isValid() || !m_model || !m_model->hasChildren(node))
+    if (!node.isValid() || !m_model->hasChildren(node))
         return false;
     const QRect rect = visualRect(node);
     return position.x() < rect.left() && position.x() >= rect.left() - indentation();
@@ -121,14 +121,14 @@ void CodeTreeView::mouseReleaseEvent(QMouseEvent *event)
 
 void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition)
 {
-    if (m_model && m_model->kind(node) == CodeTreeModel::NodeKind::Code)
+    if (m_model->kind(node) == CodeTreeModel::NodeKind::Code)
         emit codeMenuRequested(m_model->codeOf(node), globalPosition);
 }
 
 bool CodeTreeView::selectedCode(std::size_t *code) const
 {
     const QModelIndex node = currentIndex();
-    if (!m_model || m_model->kind(node) != CodeTreeModel::NodeKind::Code)
+    if (m_model->kind(node) != CodeTreeModel::NodeKind::Code)
         return false;
     *code = m_model->codeOf(node);
     return true;

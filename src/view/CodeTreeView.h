@@ -20,10 +20,10 @@ class CodeTreeView : public QTreeView
     Q_OBJECT
 
 public:
-    explicit CodeTreeView(QWidget *parent = nullptr);
+    explicit CodeTreeView(CodeTreeModel *model, QWidget *parent = nullptr);
 
     // Styles and images; the view's set-up when it is first shown.
-    void configure(CodeTreeModel *model, const TreeImages::Set &images);
+    void configure(const TreeImages::Set &images);
     CodeTreeModel *codeModel() const { return m_model; }
 
     // The node at a point of the viewport, as a click there would hit it.
@@ -56,5 +56,5 @@ private:
     // The code of the selected node when it is a code node.
     bool selectedCode(std::size_t *code) const;
 
-    CodeTreeModel *m_model = nullptr;
+    CodeTreeModel *m_model;
 };

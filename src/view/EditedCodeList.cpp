@@ -1,6 +1,6 @@
 #include "EditedCodeList.h"
 
-#include <utility>
+#include "CodeRules.h"
 
 EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent) {}
 
@@ -17,16 +17,9 @@ void EditedCodeList::startNew(const std::string &name, const std::string &author
 
 CrfLoadResult EditedCodeList::load(const std::string &path)
 {
-    // Read beside the list in use, which stays as it was when the file
-    // cannot be opened.
-    CodeList loaded;
-    loaded.name = m_list.name;
-    loaded.author = m_list.author;
-    CrfLoadResult result = loadCrfFile(path, loaded);
+    CrfLoadResult result = loadCrfFile(path, m_list, [this] { emit aboutToReset(); });
     if (!result.opened)
         return result;
-    emit aboutToReset();
-    m_list = std::move(loaded);
     m_modified = false;
     emit reset();
     return result;
@@ -55,7 +48,7 @@ void EditedCodeList::updateCode(std::size_t index, const std::string &code, cons
 void EditedCodeList::setDefault(const std::string &code, int k, const std::string &value)
 {
     const std::size_t index = m_list.findFirst(code);
-    if (index == CodeList::npos || k < 1 || k > CodeData::AttributeCount
+    if (index == CodeList::npos || !CodeRules::isAttributeNumber(k)
         || m_list.recordAt(index).defaultValue(k) == value)
         return;
     m_list.setDefault(code, k, value);

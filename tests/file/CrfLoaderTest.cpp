@@ -29,7 +29,10 @@ TEST(CrfLoaderTest, KeepsWhatWasReadBeforeAStopButNotThePath)
 {
     CodeList list;
     list.filePath = "/earlier.crf";
-    const CrfLoadResult result = loadCrfFile(testDataPath("fixtures/data_error_tenth_code.crf"), list);
+    int replacing = 0;
+    const CrfLoadResult result = loadCrfFile(testDataPath("fixtures/data_error_tenth_code.crf"), list,
+                                             [&] { EXPECT_EQ(list.count(), 0u) << "not replaced yet"; ++replacing; });
+    EXPECT_EQ(replacing, 1);
     EXPECT_TRUE(result.opened);
     EXPECT_FALSE(result.complete());
     EXPECT_EQ(result.reading.message(), "File data has error! ");
@@ -42,7 +45,7 @@ TEST(CrfLoaderTest, AFileThatCannotBeOpenedChangesNothing)
     CodeList list = makeList("Old", {record("OLD", "9")});
     list.filePath = "/earlier.crf";
     for (const char *path : {"fixtures/no such file.crf", "fixtures"}) {
-        const CrfLoadResult result = loadCrfFile(testDataPath(path), list);
+        const CrfLoadResult result = loadCrfFile(testDataPath(path), list, [] { ADD_FAILURE() << "replaced"; });
         EXPECT_FALSE(result.opened) << path;
         EXPECT_EQ(list.count(), 1u);
         EXPECT_EQ(list.name, "Old");
