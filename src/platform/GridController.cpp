@@ -183,7 +183,7 @@ void GridController::deleteAllItems()
     syncHeaders();
 }
 
-// New rows whose height differs from the header's default get it.
+// Rows from `firstRow` on whose height differs from the header's default get it.
 void GridController::syncRowHeights(int firstRow)
 {
     const QScopedValueRollback<bool> resetting(m_resetting, true);
@@ -199,19 +199,14 @@ void GridController::syncRowHeights(int firstRow)
 void GridController::syncHeaders()
 {
     m_resetting = true;
-    const int fixedRows = m_model->fixedRows();
     const int fixedColumns = m_model->fixedColumns();
     for (int column = fixedColumns; column < m_model->gridColumns(); ++column) {
         const int width = m_model->columnWidth(column);
         if (width != GridModel::DefaultColumnWidth)
             m_horizontalHeader->resizeSection(column - fixedColumns, width);
     }
-    for (int row = fixedRows; row < m_model->gridRows(); ++row) {
-        const int height = m_model->rowHeight(row);
-        if (height != GridModel::DefaultRowHeight)
-            m_verticalHeader->resizeSection(row - fixedRows, height);
-    }
     m_resetting = false;
+    syncRowHeights(0);
     updateHeaderVisibility(true);
 }
 
