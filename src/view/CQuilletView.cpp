@@ -331,15 +331,7 @@ void CQuilletView::deleteCode(std::size_t index)
     const QString code = TextCodec::toDisplay(m_codes->recordAt(index).Code);
     if (!m_ui.askYesNo(window(), QStringLiteral("Delete code %1?").arg(code)))
         return;
-
-    // The node that takes the place of a selected one is selected instead.
-    const bool selected = m_treeModel->codeOf(m_tree->currentIndex()) == index;
     m_codes->removeCode(index);
-    if (selected) {
-        const std::size_t count = m_codes->count();
-        m_tree->selectNode(count == 0 ? m_treeModel->rootIndex()
-                                      : m_treeModel->codeIndex(std::min(index, count - 1)));
-    }
 }
 
 void CQuilletView::moveCode(std::size_t index, int step)

@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 bool isSelfOrAncestorOf(const QModelIndex &node, QModelIndex other)
@@ -22,6 +25,30 @@ bool isSelfOrAncestorOf(const QModelIndex &node, QModelIndex other)
 CodeTreeView::CodeTreeView(CodeTreeModel *model, QWidget *parent) : QTreeView(parent), m_model(model)
 {
     setModel(model);
+    // The node that takes the place of a removed selected node is selected,
+    // and opens as a selected node does.
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first) {
+        if (!std::exchange(m_removingSelected, false))
+            return;
+        const int rows = m_model->rowCount(parent);
+        const QModelIndex node = rows == 0 ? parent : m_model->index(std::min(first, rows - 1), 0, parent);
+        if (!node.isValid())
+            return;
+        selectNode(node);
+        expand(node);
+    });
+}
+
+void CodeTreeView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    m_removingSelected = false;
+    for (QModelIndex node = currentIndex(); node.isValid(); node = node.parent()) {
+        if (node.parent() == parent && node.row() >= start && node.row() <= end) {
+            m_removingSelected = true;
+            break;
+        }
+    }
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void CodeTreeView::configure(const TreeImages::Set &images)

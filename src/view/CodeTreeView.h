@@ -49,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     bool isOnButton(const QModelIndex &node, const QPoint &position) const;
@@ -57,4 +58,6 @@ private:
     bool selectedCode(std::size_t *code) const;
 
     CodeTreeModel *m_model;
+    // The selected node is among the nodes being removed.
+    bool m_removingSelected = false;
 };

@@ -168,6 +168,19 @@ TEST_F(EditList, DeleteRemovesTheCodeEverywhereAndSaveWritesTheRest)
     }
 }
 
+TEST_F(EditList, TheNodeThatTakesADeletedNodesPlaceIsSelected)
+{
+    openCodes({"A", "B", "C"});
+    clickNode(codeNode(1));
+    ui.answers.push_back(Answer::Yes);
+    pressOnTree(Qt::Key_Delete);
+    ASSERT_EQ(treeCodes(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(TreeNode::current(tree()), codeNode(1));
+    EXPECT_TRUE(codeNode(1)->isSelected());
+    EXPECT_TRUE(codeNode(1)->isExpanded());
+    EXPECT_FALSE(codeNode(0)->isExpanded());
+}
+
 TEST_F(EditList, AnsweringNoChangesNothing)
 {
     openCodes({"A", "B"});
@@ -207,6 +220,7 @@ TEST_F(EditList, DeletingTheCodeOfTheAttributeTableShowsTheCodeTable)
     // The node that took the deleted one's place is selected.
     EXPECT_EQ(TreeNode::current(tree()), codeNode(0));
     EXPECT_TRUE(codeNode(0)->isSelected());
+    EXPECT_TRUE(codeNode(0)->isExpanded());
 }
 
 TEST_F(EditList, ARejectedEditCancelsTheCommand)
