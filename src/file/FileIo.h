@@ -17,8 +17,10 @@ std::optional<std::string> saveFileAtomically(const std::string &path, const std
 
 // The system calls a save makes to create, fill and flush its temporary
 // file. Each behaves like the call it stands for, reporting a failure by
-// returning -1 with errno set; an empty function means the real call.
-// Tests replace them to make a save fail as a full disk would.
+// returning -1 with errno set; an empty function means the real call
+// (PlatformFile.h: on Windows CreateFileW, WriteFile and FlushFileBuffers on
+// a C runtime descriptor). Tests replace them to make a save fail as a full
+// disk would.
 struct SaveFileCalls
 {
     std::function<int(char *pattern)> makeTemporary;                       // mkstemp
