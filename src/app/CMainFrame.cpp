@@ -2,20 +2,15 @@
 
 #include "CQuilletView.h"
 #include "CommandIds.h"
-#include "DialogUnits.h"
 #include "TakenKeyFilter.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 
 const QString CMainFrame::Title = QStringLiteral("Velmora Quillet");
-
-namespace {
-// The editor form, in dialog units.
-constexpr QSize FormSize(411, 200);
-}
 
 CMainFrame::CMainFrame(UserInteraction &ui, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -27,8 +22,12 @@ CMainFrame::CMainFrame(UserInteraction &ui, QWidget *parent)
     buildMenus();
     new TakenKeyFilter(this);
 
-    const QSize form = DialogUnits::toPixels(FormSize);
+    // The frame's size follows the form: the menu bar and the frame's own
+    // margins come on top of it, as the style and the scale factor make them.
+    const QSize form = m_view->sizeHint();
     resize(form.width(), form.height() + menuBar()->sizeHint().height());
+    layout()->activate();
+    resize(size() + (form - m_view->size()).expandedTo(QSize(0, 0)));
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -40,14 +40,14 @@ bool QtUserInteraction::askYesNo(QWidget *owner, const QString &text)
     return runModal(*box) == QMessageBox::Yes;
 }
 
-QString QtUserInteraction::chooseOpenPath(QWidget *owner)
+QString QtUserInteraction::chooseOpenPath(QWidget *owner, const QString &folder)
 {
-    return chosenPath(*makeOpenDialog(owner));
+    return chosenPath(*makeOpenDialog(owner, folder));
 }
 
-QString QtUserInteraction::chooseSavePath(QWidget *owner)
+QString QtUserInteraction::chooseSavePath(QWidget *owner, const QString &folder)
 {
-    return chosenPath(*makeSaveDialog(owner));
+    return chosenPath(*makeSaveDialog(owner, folder));
 }
 
 bool QtUserInteraction::askNewCodeName(QWidget *owner, std::string &name, std::string &author)
@@ -114,27 +114,29 @@ void QtUserInteraction::keepCaptionReadable(QMessageBox &box)
                     1, layout->columnCount());
 }
 
-std::unique_ptr<QFileDialog> QtUserInteraction::makeOpenDialog(QWidget *owner)
+std::unique_ptr<QFileDialog> QtUserInteraction::makeOpenDialog(QWidget *owner, const QString &folder)
 {
-    auto dialog = makeFileDialog(owner);
+    auto dialog = makeFileDialog(owner, folder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // A name that cannot be opened is reported by the reader, not refused here.
     dialog->setFileMode(QFileDialog::AnyFile);
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> QtUserInteraction::makeSaveDialog(QWidget *owner)
+std::unique_ptr<QFileDialog> QtUserInteraction::makeSaveDialog(QWidget *owner, const QString &folder)
 {
-    auto dialog = makeFileDialog(owner);
+    auto dialog = makeFileDialog(owner, folder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     return dialog;
 }
 
-std::unique_ptr<QFileDialog> QtUserInteraction::makeFileDialog(QWidget *owner)
+std::unique_ptr<QFileDialog> QtUserInteraction::makeFileDialog(QWidget *owner, const QString &folder)
 {
     auto dialog = std::make_unique<QFileDialog>(owner);
+    if (!folder.isEmpty())
+        dialog->setDirectory(folder);
     // Qt's own dialog: the desktop's choosers neither add the default suffix
     // nor let an open chooser take a name that does not exist.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);

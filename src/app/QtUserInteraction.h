@@ -21,8 +21,8 @@ public:
     void showMessage(QWidget *owner, const QString &text, Icon icon) override;
     Answer askYesNoCancel(QWidget *owner, const QString &text) override;
     bool askYesNo(QWidget *owner, const QString &text) override;
-    QString chooseOpenPath(QWidget *owner) override;
-    QString chooseSavePath(QWidget *owner) override;
+    QString chooseOpenPath(QWidget *owner, const QString &folder) override;
+    QString chooseSavePath(QWidget *owner, const QString &folder) override;
     bool askNewCodeName(QWidget *owner, std::string &name, std::string &author) override;
     bool askRenameCode(QWidget *owner, std::string &name) override;
     void showAbout(QWidget *owner) override;
@@ -33,16 +33,16 @@ public:
     // Caption = the application name, Yes, No and Cancel.
     static std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *owner, const QString &text);
     // Open: any name may be typed, the file need not exist.
-    static std::unique_ptr<QFileDialog> makeOpenDialog(QWidget *owner);
+    static std::unique_ptr<QFileDialog> makeOpenDialog(QWidget *owner, const QString &folder = {});
     // Save: asks before an existing file is replaced.
-    static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget *owner);
+    static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget *owner, const QString &folder = {});
 
 protected:
     // Runs a configured box, chooser or dialog modally and returns its result.
     virtual int runModal(QDialog &dialog);
 
 private:
-    static std::unique_ptr<QFileDialog> makeFileDialog(QWidget *owner);
+    static std::unique_ptr<QFileDialog> makeFileDialog(QWidget *owner, const QString &folder);
     static void keepCaptionReadable(QMessageBox &box);
     QString chosenPath(QFileDialog &dialog);
 };

@@ -78,6 +78,13 @@ void CGridCtrl::replaceCell(int row, int column, std::unique_ptr<CGridCell> cell
 }
 
 void CGridCtrl::setColumnWidth(int column, int pixels) { d->setColumnWidth(column, pixels); }
+void CGridCtrl::setWidthBase(int pixels) { d->setWidthBase(pixels); }
+
+void CGridCtrl::setTableName(const QString &name)
+{
+    setAccessibleName(name);
+    d->view()->setAccessibleName(name);
+}
 void CGridCtrl::setRowHeight(int row, int pixels) { d->setRowHeight(row, pixels); }
 int CGridCtrl::columnWidth(int column) const { return d->model()->columnWidth(column); }
 int CGridCtrl::rowHeight(int row) const { return d->model()->rowHeight(row); }
@@ -98,6 +105,7 @@ bool CGridCtrl::runEndEditStep() { return d->runEndEditStep(); }
 bool CGridCtrl::continueFlag() const { return d->continueFlag(); }
 
 QWidget *CGridCtrl::cellSurface(int row, int column) const { return d->cellSurface(row, column); }
+QRect CGridCtrl::cellRect(int row, int column) const { return d->cellRect(row, column); }
 QPoint CGridCtrl::cellCentre(int row, int column) const { return d->cellRect(row, column).center(); }
 
 bool CGridCtrl::isCellVisible(int row, int column) const

@@ -99,6 +99,13 @@ public:
 
     // Widths and heights in pixels; scroll bars follow.
     void setColumnWidth(int column, int pixels);
+    // The control's width at which every column shows its own width; when
+    // the control is wider, its last column takes the extra width (shown
+    // only: columnWidth keeps the column's own). 0, the default: off.
+    void setWidthBase(int pixels);
+    // The name screen readers give the table (the control and its table
+    // view, which has the focus).
+    void setTableName(const QString &name);
     void setRowHeight(int row, int pixels);
     int columnWidth(int column) const;
     int rowHeight(int row) const;
@@ -141,8 +148,10 @@ public:
 
     // --- for tests and for the owner's layout -----------------------------
     // The widget that shows the cell (viewport, one of the headers or the
-    // corner) and the centre of the cell in that widget's coordinates.
+    // corner), the cell's rectangle and its centre in that widget's
+    // coordinates.
     QWidget *cellSurface(int row, int column) const;
+    QRect cellRect(int row, int column) const;
     QPoint cellCentre(int row, int column) const;
     bool isCellVisible(int row, int column) const;
     QScrollBar *verticalScrollBar() const;
@@ -155,8 +164,10 @@ signals:
     // Emitted synchronously; the receiver writes its answer into *result
     // (which starts as 0).
     void notified(const GridNotification &notification, int *result);
-    // A right-button release over a cell (header cells included), after the
-    // end-of-edit step; `globalPosition` is where the button was released.
+    // A right-button release over a cell (header cells included), once the
+    // end-of-edit step has accepted; `globalPosition` is where the button was
+    // released. The Menu key and Shift+F10 ask for the number cell of the
+    // current row, at its centre.
     void contextMenuRequested(int row, int column, const QPoint &globalPosition);
 
 private:

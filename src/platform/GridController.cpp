@@ -68,8 +68,10 @@ GridController::GridController(CGridCtrl *owner)
     });
     // Widths and heights the user drags with the mouse.
     connect(m_horizontalHeader, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (!m_resetting)
-            m_model->storeColumnWidth(section + m_model->fixedColumns(), size);
+        if (!m_resetting) {
+            const int column = section + m_model->fixedColumns();
+            m_model->storeColumnWidth(column, std::max(0, size - extraWidth(column)));
+        }
         cellsMoved();
     });
     connect(m_verticalHeader, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -201,7 +203,7 @@ void GridController::syncHeaders()
     m_resetting = true;
     const int fixedColumns = m_model->fixedColumns();
     for (int column = fixedColumns; column < m_model->gridColumns(); ++column) {
-        const int width = m_model->columnWidth(column);
+        const int width = shownColumnWidth(column);
         if (width != GridModel::DefaultColumnWidth)
             m_horizontalHeader->resizeSection(column - fixedColumns, width);
     }
@@ -245,7 +247,37 @@ void GridController::setColumnWidth(int column, int pixels)
     if (column < m_model->fixedColumns())
         updateHeaderVisibility();
     else
-        m_horizontalHeader->resizeSection(column - m_model->fixedColumns(), pixels);
+        m_horizontalHeader->resizeSection(column - m_model->fixedColumns(), shownColumnWidth(column));
+}
+
+void GridController::setWidthBase(int pixels)
+{
+    m_widthBase = std::max(pixels, 0);
+    showLastColumnWidth();
+}
+
+int GridController::extraWidth(int column) const
+{
+    const int last = m_model->gridColumns() - 1;
+    if (m_widthBase == 0 || column != last || column < m_model->fixedColumns())
+        return 0;
+    return std::max(0, m_owner->width() - m_widthBase);
+}
+
+int GridController::shownColumnWidth(int column) const
+{
+    return m_model->columnWidth(column) + extraWidth(column);
+}
+
+void GridController::showLastColumnWidth()
+{
+    const int last = m_model->gridColumns() - 1;
+    const int fixedColumns = m_model->fixedColumns();
+    if (last < fixedColumns)
+        return;
+    const QScopedValueRollback<bool> resetting(m_resetting, true);
+    OwnScroll own(*this);
+    m_horizontalHeader->resizeSection(last - fixedColumns, shownColumnWidth(last));
 }
 
 void GridController::setRowHeight(int row, int pixels)
@@ -364,6 +396,9 @@ void GridController::openEditor(QLineEdit *lineEdit, const QModelIndex &index, b
     const GridCellId id = m_model->cellFor(index);
     const CGridCell &cell = m_model->cellAt(id.row, id.column);
     applyPalette(lineEdit, cell);
+    // Screen readers name the editor after its column.
+    if (m_model->fixedRows() > 0)
+        lineEdit->setAccessibleName(TextCodec::toScreen(m_model->textAt(0, id.column)));
     auto *edit = new CInPlaceEdit(lineEdit, index, TextCodec::toScreen(m_model->textAt(id.row, id.column)),
                                   arrowsLeave);
     edit->onCommit = [this] { commitEditor(); };
@@ -544,10 +579,27 @@ bool GridController::cellPressed()
 
 void GridController::rightButtonReleased(QWidget *surface, const QPoint &position)
 {
-    step();
+    // A refused edit has been reported; no menu comes on top of its message.
+    if (!step())
+        return;
     const GridCellId cell = cellAt(surface, position);
     if (cell.isValid())
         emit m_owner->contextMenuRequested(cell.row, cell.column, surface->mapToGlobal(position));
+}
+
+void GridController::menuKeyPressed()
+{
+    if (!step())
+        return;
+    const GridCellId current = currentCell();
+    if (!current.isValid() || m_model->fixedColumns() == 0)
+        return;
+    const GridCellId numberCell{current.row, 0};
+    const QRect place = cellRect(numberCell.row, numberCell.column);
+    QWidget *surface = cellSurface(numberCell.row, numberCell.column);
+    if (!surface || place.isEmpty())
+        return;
+    emit m_owner->contextMenuRequested(numberCell.row, numberCell.column, surface->mapToGlobal(place.center()));
 }
 
 void GridController::ownerResized()
@@ -556,6 +608,8 @@ void GridController::ownerResized()
         step();
     OwnScroll own(*this);
     m_view->setGeometry(m_owner->rect());
+    if (m_widthBase > 0)
+        showLastColumnWidth();
 }
 
 // --- for tests ---------------------------------------------------------------

@@ -49,6 +49,9 @@ public:
     void changeCell(int row, int column, Change change);
     void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
     void setColumnWidth(int column, int pixels);
+    // The control's width at which every column shows its own width; when
+    // the control is wider, the last column shows the difference too. 0: off.
+    void setWidthBase(int pixels);
     void setRowHeight(int row, int pixels);
 
     // --- settings ------------------------------------------------------------
@@ -78,6 +81,7 @@ public:
     // --- GridEvents ----------------------------------------------------------------
     bool cellPressed() override;
     void rightButtonReleased(QWidget *surface, const QPoint &position) override;
+    void menuKeyPressed() override;
     bool userStep() override;
     bool isOwnScroll() const override;
     bool isEditing() const override;
@@ -87,6 +91,11 @@ public:
     void cellsMoved() override;
 
 private:
+    // Extra width the column shows beyond its own (see setWidthBase).
+    int extraWidth(int column) const;
+    int shownColumnWidth(int column) const;
+    void showLastColumnWidth();
+
     // Scrolls and layouts while it lives are the table's own: no step.
     class OwnScroll;
 
@@ -117,6 +126,7 @@ private:
     bool m_inStep = false;
     bool m_continue = true;
     bool m_resetting = false;
+    int m_widthBase = 0;
 };
 
 template<class Change>

@@ -27,6 +27,9 @@ public:
     // table's viewport, a header's viewport or the corner): the end-of-edit
     // step runs, then the owner may show a context menu for the cell there.
     virtual void rightButtonReleased(QWidget *surface, const QPoint &position) = 0;
+    // The Menu key or Shift+F10 on the table: as a right click on the number
+    // cell of the current row.
+    virtual void menuKeyPressed() = 0;
     // The user is about to scroll the table or move its current cell: the
     // end-of-edit step runs, unless it is running already or the table is
     // scrolling on its own account. Returns the answer (true when accepted or

@@ -148,6 +148,17 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
     const QModelIndex current = currentIndex();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     switch (event->key()) {
+    case Qt::Key_Menu:
+        m_events->menuKeyPressed();
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            m_events->menuKeyPressed();
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter:

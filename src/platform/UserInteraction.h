@@ -31,9 +31,10 @@ public:
     // File choosers with the filter "GeoDB file(*.crf)" and default suffix
     // "crf". An empty result means the user cancelled. The save chooser asks
     // before an existing file is replaced; the open chooser does not demand
-    // that the file exists.
-    virtual QString chooseOpenPath(QWidget *owner) = 0;
-    virtual QString chooseSavePath(QWidget *owner) = 0;
+    // that the file exists. Both start in `folder` (empty: the working
+    // folder) and offer no file name.
+    virtual QString chooseOpenPath(QWidget *owner, const QString &folder) = 0;
+    virtual QString chooseSavePath(QWidget *owner, const QString &folder) = 0;
 
     // The new code list dialog. On OK fills name (never empty) and author
     // and returns true; on Cancel returns false and leaves both untouched.

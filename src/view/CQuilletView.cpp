@@ -9,7 +9,9 @@
 #include "CrfWriter.h"
 #include "DialogUnits.h"
 #include "EditedCodeList.h"
+#include "EditorForm.h"
 #include "FileIo.h"
+#include "PaneFocusKeys.h"
 #include "TextCodec.h"
 #include "TreeImages.h"
 #include "UserInteraction.h"
@@ -71,29 +73,23 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     m_treeModel = new CodeTreeModel(*m_codes, this);
     m_tableRows = std::make_unique<CodeTableRows>(*m_codes);
 
-    // The form: the code tree and the table control at fixed places; they
-    // keep them when the window is resized, and the form scrolls when the
-    // window is smaller than it.
+    // The form, in a scroll area that scrolls it when the window is smaller.
     auto *scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("formScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    auto *form = new QWidget;
-    form->setObjectName(QStringLiteral("form"));
-    form->setMinimumSize(sizeHint());
-    form->setBackgroundRole(QPalette::Window);
-    form->setAutoFillBackground(true);
+    auto *form = new EditorForm;
     scroller->setWidget(form);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller);
 
-    m_tree = new CodeTreeView(m_treeModel, form);
+    m_tree = new CodeTreeView(m_treeModel);
     m_tree->setObjectName(QStringLiteral("codeTree"));
-    m_tree->setGeometry(DialogUnits::toPixels(7, 7, 111, 186));
-    m_grid = new CGridCtrl(form);
+    m_grid = new CGridCtrl;
     m_grid->setObjectName(QStringLiteral("table"));
-    m_grid->setGeometry(DialogUnits::toPixels(120, 7, 284, 186));
+    form->place(m_tree, m_grid);
+    new PaneFocusKeys(this, m_tree, m_grid);
     m_grid->setRowSource(m_tableRows.get());
 
     connect(m_grid, &CGridCtrl::notified, this, [this](const GridNotification &notification, int *result) {
@@ -120,7 +116,11 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     connect(m_tree, &CodeTreeView::deleteRequested, this, &CQuilletView::deleteCode);
     connect(m_tree, &CodeTreeView::moveRequested, this, &CQuilletView::moveCode);
     connect(m_tree, &CodeTreeView::codeMenuRequested, this,
-            [this](std::size_t index, const QPoint &globalPosition) { showCodeMenu(index, globalPosition, true); });
+            [this](std::size_t index, const QPoint &globalPosition) {
+                // A refused edit has been reported; no menu comes on top of it.
+                if (m_grid->runEndEditStep() && index < m_codes->count())
+                    showCodeMenu(index, globalPosition, true);
+            });
 
     // The table follows the code list. A new list empties it at once: its
     // rows stand for records that are gone.
@@ -143,7 +143,7 @@ CQuilletView::~CQuilletView()
 
 QSize CQuilletView::sizeHint() const
 {
-    return DialogUnits::toPixels(QSize(411, 200));
+    return EditorForm::formSize();
 }
 
 const CodeList &CQuilletView::codeList() const
@@ -212,6 +212,7 @@ void CQuilletView::OnFileNew()
     m_tableRows->showAllRecords(0);
 
     m_tableMode = CodeTable;
+    markShownTable(m_treeModel->rootIndex());
 }
 
 void CQuilletView::OnCodeName()
@@ -226,9 +227,10 @@ void CQuilletView::OnFileOpen()
 {
     if (!saveModified())
         return;
-    const QString path = m_ui.chooseOpenPath(this);
+    const QString path = m_ui.chooseOpenPath(this, chooserFolder());
     if (path.isEmpty())
         return;
+    m_lastFolder = QFileInfo(path).absolutePath();
     openFile(path);
 }
 
@@ -265,9 +267,10 @@ bool CQuilletView::save()
         return false;
     QString path = fromPathBytes(m_codes->list().filePath);
     if (path.isEmpty()) {
-        path = m_ui.chooseSavePath(this);
+        path = m_ui.chooseSavePath(this, chooserFolder());
         if (path.isEmpty())
             return false;
+        m_lastFolder = QFileInfo(path).absolutePath();
     }
     return saveTo(path);
 }
@@ -276,9 +279,10 @@ bool CQuilletView::saveAs()
 {
     if (!m_grid->runEndEditStep())
         return false;
-    const QString path = m_ui.chooseSavePath(this);
+    const QString path = m_ui.chooseSavePath(this, chooserFolder());
     if (path.isEmpty())
         return false;
+    m_lastFolder = QFileInfo(path).absolutePath();
     return saveTo(path);
 }
 
@@ -292,6 +296,13 @@ bool CQuilletView::saveTo(const QString &path)
     m_codes->setFilePath(file);
     m_codes->setModified(false);
     return true;
+}
+
+QString CQuilletView::chooserFolder() const
+{
+    // The folder of the file being edited, else the last one chosen.
+    const std::string &file = m_codes->list().filePath;
+    return file.empty() ? m_lastFolder : QFileInfo(fromPathBytes(file)).absolutePath();
 }
 
 bool CQuilletView::isModified() const
@@ -487,6 +498,7 @@ void CQuilletView::RebuildTable(const std::string &code)
         m_tableRows->showAllRecords(count);
         m_grid->appendSourcedRows(int(count), RowHeight);
         AppendTableRow(std::string(), std::string(), false);
+        markShownTable(m_treeModel->rootIndex());
         return;
     }
 
@@ -503,6 +515,15 @@ void CQuilletView::RebuildTable(const std::string &code)
     for (int k = 1; k <= CodeRules::AttributeCount; ++k)
         AppendTableRow(CodeRules::attributeLabel(k), record.defaultValue(k), true);
     m_currentCode = record.Code;
+    markShownTable(m_treeModel->codeIndex(index));
+}
+
+void CQuilletView::markShownTable(const QModelIndex &node)
+{
+    m_tree->markShownNode(node);
+    m_grid->setTableName(m_tableMode == CodeTable
+                             ? QStringLiteral("Code table")
+                             : QStringLiteral("Attributes of %1").arg(TextCodec::toDisplay(m_currentCode)));
 }
 
 void CQuilletView::OnGridEndLabelEdit(const GridNotification &notification, int *result)
@@ -616,4 +637,8 @@ void CQuilletView::showNode(const QModelIndex &node)
         return;
     }
     RebuildTable(text);
+    // A repeated code shows its first record's values; the mark stays on the
+    // node that was chosen.
+    if (m_tableMode == AttributeTable)
+        markShownTable(m_treeModel->kind(node) == CodeTreeModel::NodeKind::Attribute ? node.parent() : node);
 }

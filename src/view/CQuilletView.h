@@ -89,6 +89,9 @@ private:
     void OnTreeClick(const QPoint &position);
     // A click on a node, or Enter on it: the table shows what it stands for.
     void showNode(const QModelIndex &node);
+    // Marks the node whose table is on screen and names the table for
+    // screen readers.
+    void markShownTable(const QModelIndex &node);
 
     // Whether a "Code" cell of another row than `row` shows `code`.
     bool isDuplicateCode(const std::string &code, int row) const;
@@ -113,6 +116,8 @@ private:
     bool save();
     bool saveAs();
     bool saveTo(const QString &path);
+    // Where the file choosers start.
+    QString chooserFolder() const;
 
     UserInteraction &m_ui;
     TableMode m_tableMode = CodeTable;
@@ -125,4 +130,6 @@ private:
     std::unique_ptr<CodeTableRows> m_tableRows;
     QFont m_tableFont;
     SaveFileCalls m_saveFileCalls;
+    // The folder of the last file chosen in this session.
+    QString m_lastFolder;
 };

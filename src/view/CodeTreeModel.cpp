@@ -230,6 +230,13 @@ bool CodeTreeModel::hasChildren(const QModelIndex &parent) const
     return rowCount(parent) > 0;
 }
 
+QVariant CodeTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return QStringLiteral("Codes");
+    return QAbstractItemModel::headerData(section, orientation, role);
+}
+
 QVariant CodeTreeModel::data(const QModelIndex &index, int role) const
 {
     const NodeKind node = kind(index);

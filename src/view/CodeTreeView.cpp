@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <utility>
@@ -20,11 +21,31 @@ bool isSelfOrAncestorOf(const QModelIndex &node, QModelIndex other)
     return false;
 }
 
+// Draws the node whose table is on screen in bold.
+class ShownNodeDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ShownNodeDelegate(CodeTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.isValid() && index == m_tree->shownNode())
+            option->font.setBold(true);
+    }
+
+private:
+    CodeTreeView *m_tree;
+};
+
 } // namespace
 
 CodeTreeView::CodeTreeView(CodeTreeModel *model, QWidget *parent) : QTreeView(parent), m_model(model)
 {
     setModel(model);
+    setAccessibleName(QStringLiteral("Codes"));
+    setItemDelegate(new ShownNodeDelegate(this));
     // The node that takes the place of a removed selected node is selected,
     // and opens as a selected node does.
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent, int first) {
@@ -49,6 +70,18 @@ void CodeTreeView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, in
         }
     }
     QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void CodeTreeView::markShownNode(const QModelIndex &node)
+{
+    if (node == m_shownNode)
+        return;
+    const QModelIndex before = m_shownNode;
+    m_shownNode = node;
+    if (before.isValid())
+        update(before);
+    if (node.isValid())
+        update(node);
 }
 
 void CodeTreeView::configure(const TreeImages::Set &images)

@@ -30,6 +30,11 @@ public:
     QModelIndex nodeAt(const QPoint &position) const { return indexAt(position); }
     // Makes the node current and selected, as a click on it does.
     void selectNode(const QModelIndex &node);
+    // The node whose table is on screen, drawn in bold: the root for the
+    // code table, a code node for its attribute table. It follows its node
+    // when codes are inserted, removed or moved.
+    void markShownNode(const QModelIndex &node);
+    QModelIndex shownNode() const { return m_shownNode; }
 
 signals:
     // A left-button press at a point of the viewport, before the tree acts
@@ -58,6 +63,7 @@ private:
     bool selectedCode(std::size_t *code) const;
 
     CodeTreeModel *m_model;
+    QPersistentModelIndex m_shownNode;
     // The selected node is among the nodes being removed.
     bool m_removingSelected = false;
 };

@@ -8,7 +8,10 @@
 #include "FakeUserInteraction.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -297,3 +300,27 @@ TEST(MainFrame, ExitAndTheCloseBoxAskForUnsavedChangesAndCancelKeepsTheWindow)
 }
 
 }
+
+namespace {
+
+TEST(MainFrameSize, TheWindowOpensBigEnoughForItsFormInEachStyle)
+{
+    const QString before = QApplication::style()->name();
+    for (const char *style : {"fusion", "windows"}) {
+        SCOPED_TRACE(style);
+        QApplication::setStyle(QString::fromLatin1(style));
+        FakeUserInteraction ui;
+        CMainFrame frame(ui);
+        frame.view()->OnInitialUpdate();
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_EQ(frame.view()->size(), frame.view()->sizeHint());
+        auto *scroller = frame.view()->findChild<QAbstractScrollArea *>(QStringLiteral("formScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    }
+    QApplication::setStyle(before);
+}
+
+} // namespace

@@ -168,15 +168,15 @@ TEST(QtUserInteraction, ChosenPathIsEmptyWhenTheChooserIsCancelled)
         dialog.accept();
         return chooser.result();
     };
-    EXPECT_EQ(ui.chooseOpenPath(nullptr), dir.filePath("list.crf"));
-    EXPECT_EQ(ui.chooseSavePath(nullptr), dir.filePath("list.crf"));
+    EXPECT_EQ(ui.chooseOpenPath(nullptr, QString()), dir.filePath("list.crf"));
+    EXPECT_EQ(ui.chooseSavePath(nullptr, QString()), dir.filePath("list.crf"));
 
     ui.script = [](QDialog &dialog) {
         dialog.reject();
         return dialog.result();
     };
-    EXPECT_EQ(ui.chooseOpenPath(nullptr), QString());
-    EXPECT_EQ(ui.chooseSavePath(nullptr), QString());
+    EXPECT_EQ(ui.chooseOpenPath(nullptr, QString()), QString());
+    EXPECT_EQ(ui.chooseSavePath(nullptr, QString()), QString());
 }
 
 TEST(QtUserInteraction, NewCodeNameDialogRefusesAnEmptyNameThroughItsOwnBox)

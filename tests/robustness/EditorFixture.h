@@ -22,9 +22,9 @@ class ActingUser : public FakeUserInteraction
 public:
     std::function<void()> afterChoosingSavePath;
 
-    QString chooseSavePath(QWidget *owner) override
+    QString chooseSavePath(QWidget *owner, const QString &folder) override
     {
-        const QString path = FakeUserInteraction::chooseSavePath(owner);
+        const QString path = FakeUserInteraction::chooseSavePath(owner, folder);
         if (afterChoosingSavePath)
             afterChoosingSavePath();
         return path;

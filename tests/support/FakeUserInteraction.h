@@ -39,6 +39,8 @@ public:
     QStringList questions;
     int aboutShown = 0;
     int openChooserShown = 0;
+    // The folder each file chooser started in, in order.
+    QStringList chooserFolders;
     int saveChooserShown = 0;
     int newNameDialogShown = 0;
     int renameDialogShown = 0;
@@ -75,15 +77,17 @@ public:
         return take(answers, Answer::No, "askYesNo") == Answer::Yes;
     }
 
-    QString chooseOpenPath(QWidget *) override
+    QString chooseOpenPath(QWidget *, const QString &folder) override
     {
         ++openChooserShown;
+        chooserFolders << folder;
         return take(openPaths, QString(), "chooseOpenPath");
     }
 
-    QString chooseSavePath(QWidget *) override
+    QString chooseSavePath(QWidget *, const QString &folder) override
     {
         ++saveChooserShown;
+        chooserFolders << folder;
         return take(savePaths, QString(), "chooseSavePath");
     }
 

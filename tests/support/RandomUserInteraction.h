@@ -72,7 +72,7 @@ public:
         return !reply.values.empty() && reply.values.front() == "Yes";
     }
 
-    QString chooseOpenPath(QWidget *) override
+    QString chooseOpenPath(QWidget *, const QString &) override
     {
         ++openChooserShown;
         const Reply reply = answer("open", [this] {
@@ -84,7 +84,7 @@ public:
         return reply.cancel ? QString() : pathOf(reply);
     }
 
-    QString chooseSavePath(QWidget *) override
+    QString chooseSavePath(QWidget *, const QString &) override
     {
         ++saveChooserShown;
         const Reply reply = answer("save", [this] {

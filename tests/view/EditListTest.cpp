@@ -226,8 +226,8 @@ TEST_F(EditList, DeletingTheCodeOfTheAttributeTableShowsTheCodeTable)
 TEST_F(EditList, ARejectedEditCancelsTheCommand)
 {
     openCodes({"A", "B"});
-    // The tree's selection is moved by keys and its menu opened by the
-    // right button, neither of which runs the step.
+    // Keys on the tree run the command, which runs the step; a right click
+    // runs the step before its menu opens, and a refused step opens none.
     const std::vector<std::function<void()>> commands{
         [&] {
             pressOnTree(Qt::Key_Down);
@@ -239,11 +239,11 @@ TEST_F(EditList, ARejectedEditCancelsTheCommand)
         },
         [&] {
             rightClickNode(codeNode(1));
-            choose("deleteCode");
+            EXPECT_EQ(openMenu(), nullptr);
         },
         [&] {
-            rightClickNode(codeNode(1));
-            choose("moveUp");
+            clickCell(1, 0, Qt::RightButton);
+            EXPECT_EQ(openMenu(), nullptr);
         },
     };
     for (const auto &command : commands) {
@@ -255,6 +255,7 @@ TEST_F(EditList, ARejectedEditCancelsTheCommand)
         EXPECT_TRUE(ui.questions.isEmpty());
         EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B"}));
         EXPECT_EQ(list().count(), 2u);
+        closeMenu();
     }
 }
 

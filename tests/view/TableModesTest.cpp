@@ -55,18 +55,35 @@ TEST_F(TableModes, StartsEmptyAndTreeClicksDoNothing)
     EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
 }
 
-TEST_F(TableModes, FormPlacesTreeAndTableAndKeepsThemOnResize)
+TEST_F(TableModes, FormPlacesTreeAndTableAndGrowsWithTheWindow)
 {
+    newList("L");
     const QRect treeRect = tree().geometry();
     const QRect gridRect = grid().geometry();
     EXPECT_EQ(treeRect.topLeft(), QPoint(11, 11));
     EXPECT_LT(treeRect.right(), gridRect.left());
     EXPECT_EQ(view->sizeHint(), QSize(617, 325));
+    const int lastColumn = grid().cellRect(0, 2).width();
+    EXPECT_EQ(lastColumn, 150);
 
+    // Larger: the tree grows in height, the table in both, and the table's
+    // last column takes the extra width.
     view->resize(1000, 800);
+    QTest::qWait(0);
+    const QSize extra(1000 - 617, 800 - 325);
+    EXPECT_EQ(tree().geometry(), treeRect.adjusted(0, 0, 0, extra.height()));
+    EXPECT_EQ(grid().geometry(), gridRect.adjusted(0, 0, extra.width(), extra.height()));
+    EXPECT_EQ(grid().cellRect(0, 2).width(), 150 + extra.width());
+    EXPECT_EQ(grid().cellRect(0, 1).width(), 150);
+    EXPECT_EQ(grid().columnWidth(2), 150);
+    // A rebuilt table fills it as well; back at the form's size, all is as before.
+    clickNode(root());
+    EXPECT_EQ(grid().cellRect(0, 2).width(), 150 + extra.width());
+    view->resize(view->sizeHint());
     QTest::qWait(0);
     EXPECT_EQ(tree().geometry(), treeRect);
     EXPECT_EQ(grid().geometry(), gridRect);
+    EXPECT_EQ(grid().cellRect(0, 2).width(), 150);
 }
 
 TEST_F(TableModes, TheFormScrollsInAWindowSmallerThanIt)

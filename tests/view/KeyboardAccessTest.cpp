@@ -1,0 +1,266 @@
+// The editor for keyboard-only users and screen readers: leaving the table,
+// context menus from the keyboard, the mark on the shown node, the names that
+// screen readers read, and where the file choosers start.
+
+#include "ViewFixture.h"
+
+#include "CGridCtrl.h"
+#include "CodeTreeView.h"
+#include "CrfWriter.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+class KeyboardAccess : public ViewFixture
+{
+public:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    void openCodes(const std::vector<std::string> &codes)
+    {
+        CodeList source;
+        source.name = "L";
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            source.appendCode(codes[i], std::to_string(i + 1));
+            source.setDefault(codes[i], 1, "d" + codes[i]);
+        }
+        writeFile("list.crf", writeCrf(source));
+        ASSERT_TRUE(view->openFile(path("list.crf")));
+    }
+
+    // A key as the user presses it: to whatever has the focus.
+    static void key(int keys)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the focus";
+        QTest::keyClick(focus, Qt::Key(keys & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(keys & Qt::KeyboardModifierMask));
+    }
+
+    bool focusInTable() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && grid().isAncestorOf(focus);
+    }
+    bool focusInTree() const { return QApplication::focusWidget() == &tree(); }
+
+    static QMenu *openMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+    static void closeMenu()
+    {
+        if (QMenu *menu = openMenu())
+            menu->close();
+    }
+
+    CodeTreeView &codeTree() const { return static_cast<CodeTreeView &>(tree()); }
+
+    static QString accessibleName(QObject *object)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("<none>");
+    }
+    QWidget *tableView() const { return grid().focusProxy(); }
+};
+
+TEST_F(KeyboardAccess, CtrlTabLeavesTheTableFromAnyStateAndComesBack)
+{
+    newList("L");
+    const int keys[] = {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
+                        Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab};
+    for (int leave : keys) {
+        SCOPED_TRACE(QKeySequence(leave).toString().toStdString());
+        // A cell being edited: leaving commits it as a click elsewhere does.
+        const int row = grid().rowCount() - 1;
+        ASSERT_NE(openEditor(row, 1), nullptr);
+        type("C" + std::to_string(row));
+        ASSERT_TRUE(focusInTable());
+        key(leave);
+        EXPECT_TRUE(focusInTree());
+        EXPECT_FALSE(grid().isEditing());
+        ASSERT_EQ(list().count(), std::size_t(row));
+        EXPECT_EQ(list().recordAt(std::size_t(row - 1)).Code, "C" + std::to_string(row));
+        key(leave);
+        EXPECT_TRUE(focusInTable());
+        // A current cell without an editor.
+        key(leave);
+        EXPECT_TRUE(focusInTree());
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KeyboardAccess, LeavingWithARefusedCodeShowsTheMessageOnceAndStays)
+{
+    openCodes({"A"});
+    typeInCell(2, 1, "A");
+    key(Qt::CTRL | Qt::Key_Tab);
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Illegal code name!"});
+    // The editor is open again on the refused code.
+    EXPECT_TRUE(grid().isEditing());
+    EXPECT_TRUE(focusInTable());
+    EXPECT_EQ(list().count(), 1u);
+}
+
+TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
+{
+    openCodes({"A", "B"});
+    for (int menuKey : {int(Qt::Key_Menu), int(Qt::SHIFT | Qt::Key_F10)}) {
+        SCOPED_TRACE(menuKey);
+        clickCell(2, menuKey == Qt::Key_Menu ? 1 : 2);  // current, not editing
+        key(menuKey);
+        QMenu *menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction *> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_EQ(actions[0]->text(), "Delete Code");
+        EXPECT_TRUE(actions[1]->isEnabled());   // Move Up: B is second
+        EXPECT_FALSE(actions[2]->isEnabled());  // Move Down: B is last
+        // The menu stands at the row's number cell.
+        const QRect number(grid().cellSurface(2, 0)->mapToGlobal(grid().cellRect(2, 0).topLeft()),
+                           grid().cellRect(2, 0).size());
+        EXPECT_TRUE(number.contains(menu->pos())) << menu->pos().x() << "," << menu->pos().y();
+        closeMenu();
+    }
+}
+
+TEST_F(KeyboardAccess, FromFileOpenEveryCommandIsReachableByKeys)
+{
+    openCodes({"A", "B", "C"});
+    QTest::mouseClick(grid().cellSurface(1, 1), Qt::LeftButton, Qt::NoModifier, grid().cellCentre(1, 1));
+    ASSERT_TRUE(focusInTable());
+
+    // To the tree, down to B, Enter: B's attributes.
+    key(Qt::CTRL | Qt::Key_Tab);
+    ASSERT_TRUE(focusInTree());
+    for (int i = 0; i < 20 && tree().currentIndex() != codeNode(1).index(); ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(tree().currentIndex(), codeNode(1).index());
+    key(Qt::Key_Return);
+    ASSERT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+    EXPECT_EQ(view->currentCode(), "B");
+
+    // Into the table: Info 1's default value becomes "new".
+    key(Qt::CTRL | Qt::Key_Tab);
+    ASSERT_TRUE(focusInTable());
+    for (int i = 0; i < 4 && grid().currentCell().row != 1; ++i)
+        key(Qt::Key_Down);
+    for (int i = 0; i < 4 && grid().currentCell().column != 2; ++i)
+        key(Qt::Key_Right);
+    ASSERT_EQ(grid().currentCell(), (GridCellId{1, 2}));
+    for (char letter : std::string("new"))
+        key(Qt::Key_A + (letter - 'a'));
+    key(Qt::Key_Return);
+
+    // Back to the tree, which commits the value: B moves up, A is deleted.
+    key(Qt::CTRL | Qt::Key_Tab);
+    ASSERT_TRUE(focusInTree());
+    EXPECT_EQ(list().recordAt(1).Default1, "new");
+    key(Qt::ALT | Qt::Key_Up);
+    EXPECT_EQ(list().recordAt(0).Code, "B");
+    for (int i = 0; i < 20 && tree().currentIndex() != codeNode(1).index(); ++i)
+        key(Qt::Key_Down);
+    ui.answers.push_back(UserInteraction::Answer::Yes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(ui.questions, QStringList{"Delete code A?"});
+    ASSERT_EQ(list().count(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KeyboardAccess, TheShownNodeIsMarkedAndTheTableNamedAfterIt)
+{
+    openCodes({"TREE", "FENCE"});
+    EXPECT_EQ(codeTree().shownNode(), root().index());
+    EXPECT_EQ(accessibleName(tableView()), "Code table");
+
+    clickNode(codeNode(0));
+    EXPECT_EQ(codeTree().shownNode(), codeNode(0).index());
+    EXPECT_EQ(accessibleName(tableView()), "Attributes of TREE");
+
+    // The arrows move the highlight, not the table or the mark.
+    tree().setFocus();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->currentCode(), "TREE");
+    EXPECT_EQ(codeTree().shownNode(), codeNode(0).index());
+
+    // An attribute node marks its code; the mark follows a moved code.
+    clickNode(codeNode(1)->child(3));
+    EXPECT_EQ(codeTree().shownNode(), codeNode(1).index());
+    EXPECT_EQ(accessibleName(tableView()), "Attributes of FENCE");
+    tree().setFocus();
+    codeTree().selectNode(codeNode(1).index());
+    key(Qt::ALT | Qt::Key_Up);
+    EXPECT_EQ(codeTree().shownNode(), codeNode(0).index());
+    EXPECT_EQ(bytes(codeNode(0)), "FENCE");
+
+    clickNode(root());
+    EXPECT_EQ(codeTree().shownNode(), root().index());
+    EXPECT_EQ(accessibleName(tableView()), "Code table");
+}
+
+TEST_F(KeyboardAccess, ScreenReadersGetNamesRowHeadersAndTheCellEditor)
+{
+    openCodes({"A", "B"});
+    EXPECT_EQ(accessibleName(&tree()), "Codes");
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(tableView());
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface *cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    QStringList rowHeaders;
+    QStringList columnHeaders;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface *child = table->child(i);
+        if (child->role() == QAccessible::RowHeader)
+            rowHeaders << child->text(QAccessible::Name);
+        else if (child->role() == QAccessible::ColumnHeader)
+            columnHeaders << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(rowHeaders, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(columnHeaders, (QStringList{"Code", "Short cut"}));
+
+    // The cell editor: a focused text field named after its column, whose
+    // text is the typed text.
+    QLineEdit *edit = openEditor(2, 2);
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "7");
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), "Short cut");
+    EXPECT_TRUE(field->state().focused);
+    ASSERT_NE(field->textInterface(), nullptr);
+    EXPECT_EQ(field->textInterface()->text(0, field->textInterface()->characterCount()),
+              edit->text());
+}
+
+TEST_F(KeyboardAccess, FileChoosersStartInTheFolderOfTheFile)
+{
+    QDir(temp.path()).mkdir("sub");
+    // No file yet: the working folder.
+    CodeList first;
+    first.name = "F";
+    first.appendCode("A", "1");
+    writeFile("sub/first.crf", writeCrf(first));
+    ui.openPaths.push_back(path("sub/first.crf"));
+    view->OnFileOpen();
+    // The file's folder.
+    ui.savePaths.push_back(path("second.crf"));
+    view->OnFileSaveAs();
+    // A new list has no file: the folder chosen last.
+    newList("N");
+    ui.openPaths.push_back(QString());
+    view->OnFileOpen();
+    EXPECT_EQ(ui.chooserFolders,
+              (QStringList{QString(), QDir(path("sub")).absolutePath(), QDir(temp.path()).absolutePath()}));
+}
+
+} // namespace
