@@ -161,6 +161,14 @@ bool apply(std::string_view payload, RecoveredList &list, bool &based)
     return false;
 }
 
+// Whether the bytes after the header are no more than the start of a
+// record: its frame or payload cut short.
+bool firstRecordCutShort(std::string_view bytes)
+{
+    const std::size_t rest = bytes.size() - HeaderSize;
+    return rest < FrameSize || readLittleEndian32(bytes.data() + HeaderSize) > rest - FrameSize;
+}
+
 }
 
 CodeList RecoveredList::toCodeList() const
@@ -178,11 +186,13 @@ CodeList RecoveredList::toCodeList() const
 RecoveryJournalReading readRecoveryJournal(std::string_view bytes)
 {
     RecoveryJournalReading reading;
-    if (bytes.empty()) {
-        reading.status = RecoveryJournalReading::Status::Empty;
+    // A journal cut while its header was written holds nothing yet.
+    if (bytes.size() < HeaderSize) {
+        if (header().substr(0, bytes.size()) == bytes)
+            reading.status = RecoveryJournalReading::Status::Empty;
         return reading;
     }
-    if (bytes.size() < HeaderSize || bytes.substr(0, Magic.size()) != Magic)
+    if (bytes.substr(0, Magic.size()) != Magic)
         return reading;
     if (crc32(bytes.substr(0, Magic.size() + 4)) != readLittleEndian32(bytes.data() + Magic.size() + 4))
         return reading;
@@ -210,10 +220,13 @@ RecoveryJournalReading readRecoveryJournal(std::string_view bytes)
         ++reading.records;
     }
     reading.droppedTail = reading.readableBytes < bytes.size();
-    if (based)
+    if (based) {
         reading.status = RecoveryJournalReading::Status::Restorable;
-    else if (bytes.size() == HeaderSize)
+    } else if (reading.records == 0 && firstRecordCutShort(bytes)) {
+        // Cut while its first record was written: as a cut record costs
+        // only that record, the journal holds nothing.
         reading.status = RecoveryJournalReading::Status::Empty;
+    }
     return reading;
 }
 

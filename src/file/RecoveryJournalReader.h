@@ -31,7 +31,8 @@ struct RecoveryJournalReading
     enum class Status {
         // A list can be restored from it.
         Restorable,
-        // Nothing was ever recorded in it: no bytes, or the header alone.
+        // Nothing was recorded in it completely: the header, or a part of
+        // it, and at most the start of a first record.
         Empty,
         // Not a journal, or no list can be rebuilt from it.
         Unreadable,

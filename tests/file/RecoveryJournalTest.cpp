@@ -166,6 +166,9 @@ TEST_F(RecoveryJournalTest, TellsAnEmptyJournalFromOneThatCannotBeRead)
     std::string tornFirst = header;
     RecoveryJournalFormat::appendSnapshot(tornFirst, awkwardList(), true);
     tornFirst.resize(tornFirst.size() - 1);
+    std::string damagedFirst = header;
+    RecoveryJournalFormat::appendSnapshot(damagedFirst, awkwardList(), true);
+    damagedFirst.back() = char(damagedFirst.back() ^ 1);
     std::string otherHeaderCheck = header;
     otherHeaderCheck[13] = char(otherHeaderCheck[13] ^ 1);
     std::string changeFirst = header;
@@ -178,10 +181,13 @@ TEST_F(RecoveryJournalTest, TellsAnEmptyJournalFromOneThatCannotBeRead)
     } cases[] = {
         {"no bytes", "", Status::Empty},
         {"the header alone", header, Status::Empty},
-        {"a header cut short", header.substr(0, 10), Status::Unreadable},
+        {"a header cut short", header.substr(0, 10), Status::Empty},
+        {"a header cut short that is no journal's", "QUILX", Status::Unreadable},
         {"another file", "NAME,list\r\nCODE,1\r\n", Status::Unreadable},
         {"a damaged header", otherHeaderCheck, Status::Unreadable},
-        {"the first record cut short", tornFirst, Status::Unreadable},
+        {"the first record cut short", tornFirst, Status::Empty},
+        {"the first record's frame cut short", tornFirst.substr(0, header.size() + 5), Status::Empty},
+        {"the first record damaged", damagedFirst, Status::Unreadable},
         {"a change without a snapshot", changeFirst, Status::Unreadable},
     };
     for (const auto &c : cases)
