@@ -22,6 +22,19 @@ void putNumber(std::string &out, std::uint64_t value)
     out.push_back(char(value));
 }
 
+std::size_t numberSize(std::uint64_t value)
+{
+    std::size_t size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+std::size_t textSize(std::string_view text)
+{
+    return numberSize(text.size()) + text.size();
+}
+
 void putText(std::string &out, std::string_view text)
 {
     putNumber(out, text.size());
@@ -77,6 +90,15 @@ std::string header(std::uint32_t version)
 
 void appendSnapshot(std::string &out, const CodeList &list, bool modified)
 {
+    // A large list is written in one go: its room is made once.
+    std::size_t size = out.size() + FrameSize + 1 + textSize(list.name) + textSize(list.author)
+        + textSize(list.filePath) + 1 + numberSize(list.count());
+    for (const CodeData &record : list.records()) {
+        size += textSize(record.Code) + textSize(record.Shortcut);
+        for (int k = 1; k <= CodeData::AttributeCount; ++k)
+            size += textSize(record.defaultValue(k));
+    }
+    out.reserve(size);
     const std::size_t start = beginRecord(out, RecordType::Snapshot);
     putText(out, list.name);
     putText(out, list.author);
