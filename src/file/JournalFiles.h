@@ -1,9 +1,8 @@
 #pragma once
 
-// The few file system calls the recovery journal makes, behind one small
-// interface with one implementation per system (JournalFilesPosix.cpp,
-// JournalFilesWindows.cpp; the build picks one). Paths are byte strings as
-// the rest of the file layer has them (UTF-8 on Windows).
+// The few file system calls the recovery journal makes, through the file
+// layer's system seam (PlatformFile.h), with failures as texts. Paths are
+// byte strings as the rest of the file layer has them (UTF-8 on Windows).
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +28,9 @@ std::optional<std::string> flush(Handle file);
 
 void close(Handle file);
 
-// Flushes the names in `folder` (a new file's among them) to the disk, where
-// the system keeps them apart from the files.
-void flushFolder(const std::string &folder);
+// Flushes the name of the new file at `path` in its folder to the disk,
+// where the system keeps names apart from the files.
+void flushFolderOf(const std::string &path);
 
 bool removeFile(const std::string &path);
 

@@ -3,8 +3,6 @@
 #include "CodeList.h"
 #include "RecoveryJournalFormat.h"
 
-#include <filesystem>
-
 namespace Format = RecoveryJournalFormat;
 
 namespace {
@@ -102,7 +100,7 @@ std::optional<std::string> RecoveryJournalWriter::flush()
         return error;
     m_unflushed = false;
     if (!m_folderFlushed) {
-        JournalFiles::flushFolder(std::filesystem::path(m_path).parent_path().string());
+        JournalFiles::flushFolderOf(m_path);
         m_folderFlushed = true;
     }
     return std::nullopt;

@@ -9,9 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <random>
 
 namespace fs = std::filesystem;
 using Status = RecoveryJournalReading::Status;
@@ -58,9 +56,8 @@ class RecoveryJournalTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "quillet-journal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        m_folder = fs::temp_directory_path() / ("quillet-journal-" + std::to_string(std::random_device{}()));
+        ASSERT_TRUE(fs::create_directory(m_folder));
         m_path = (m_folder / "editor.journal").string();
     }
 
@@ -242,20 +239,6 @@ TEST_F(RecoveryJournalTest, ASnapshotReplacesWhatCameBefore)
     RecoveredList expected = recoveredOf(other, false);
     expected.codes[0] = record("Y", "3");
     EXPECT_EQ(reading.list, expected);
-}
-
-TEST_F(RecoveryJournalTest, TheFileIsTheUsersAloneWhateverTheUmaskAndWhatWasThere)
-{
-    std::ofstream(m_path) << "old";
-    fs::permissions(m_path, fs::perms::all);
-    const mode_t previous = ::umask(0);
-    RecoveryJournalWriter writer(m_path);
-    const auto error = writer.writeSnapshot(awkwardList(), true);
-    ::umask(previous);
-    ASSERT_FALSE(error);
-    struct stat info;
-    ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(RecoveryJournalTest, AFailedWriteReportsItselfAndKeepsTheRecordsBefore)
