@@ -44,9 +44,10 @@ QAction *CMainFrame::commandAction(int id) const
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are offered for saving; Cancel keeps the window.
-    if (m_view->saveModified())
+    if (m_view->saveModified()) {
         event->accept();
-    else
+        emit closing();
+    } else
         event->ignore();
 }
 

@@ -29,6 +29,8 @@ public:
 
 signals:
     void aboutRequested();
+    // The window closes normally, its unsaved changes offered for saving.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

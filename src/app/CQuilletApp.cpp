@@ -5,8 +5,12 @@
 #include "CQuilletDoc.h"
 #include "CQuilletView.h"
 #include "QtUserInteraction.h"
+#include "RecoveryJournalFollower.h"
+#include "RecoveryStartUp.h"
 
 #include <QApplication>
+
+#include <utility>
 
 const QString CQuilletApp::ApplicationName = QStringLiteral("Quillet");
 const QString CQuilletApp::OrganizationName =
@@ -35,6 +39,24 @@ void CQuilletApp::InitInstance(const QStringList &arguments)
     connect(m_frame.get(), &CMainFrame::aboutRequested, this, &CQuilletApp::OnAppAbout);
     m_frame->view()->OnInitialUpdate();
     m_frame->show();
+
+    // The journal follows the list from the start, so that a restored list
+    // is protected again before the journal it came from goes.
+    const QString journalFolder = RecoveryStartUp::journalFolder();
+    m_journal = std::make_unique<RecoveryJournalFollower>(m_frame->view()->editedList(),
+                                                          RecoveryStartUp::newJournalPath(journalFolder));
+    connect(m_journal.get(), &RecoveryJournalFollower::cannotProtect, this, [this](const QString &error) {
+        if (std::exchange(m_journalFailureShown, true))
+            return;
+        m_ui->showMessage(m_frame.get(),
+                          QStringLiteral("Unsaved changes cannot be protected against a crash: the recovery "
+                                         "journal cannot be written (%1).")
+                              .arg(error),
+                          UserInteraction::Icon::Warning);
+    });
+    connect(m_frame.get(), &CMainFrame::closing, m_journal.get(), &RecoveryJournalFollower::drop);
+    if (RecoveryStartUp(*m_ui, journalFolder).offer(m_frame.get(), *m_frame->view()))
+        return;
 
     // A file named on the command line is opened as File Open opens it; if it
     // cannot be, the view says so and the window stays empty.

@@ -8,11 +8,13 @@
 class CMainFrame;
 class CQuilletDoc;
 class QtUserInteraction;
+class RecoveryJournalFollower;
 class UserInteraction;
 
 // The application: names itself, creates the document, the main window and
-// its view, and opens a file named on the command line. About is its own
-// command.
+// its view, keeps a recovery journal of the edited list, offers unsaved work
+// of an editor that did not close normally, and opens a file named on the
+// command line. About is its own command.
 class CQuilletApp : public QObject
 {
     Q_OBJECT
@@ -33,10 +35,13 @@ public:
 
     CMainFrame *mainFrame() const { return m_frame.get(); }
     CQuilletDoc *document() const { return m_doc; }
+    RecoveryJournalFollower *journal() const { return m_journal.get(); }
 
 private:
     std::unique_ptr<QtUserInteraction> m_ownUi;
     UserInteraction *m_ui;
     CQuilletDoc *m_doc = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<RecoveryJournalFollower> m_journal;
+    bool m_journalFailureShown = false;
 };

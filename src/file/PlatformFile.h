@@ -79,6 +79,15 @@ int replaceFile(const std::string &from, const std::string &to, const SaveTarget
 // the system needs this. Best effort.
 void flushFolderOf(const std::string &path);
 
+// Creates the file at `path`, or empties the one there, readable and
+// writable by its owner alone (0600 on Linux; on Windows a file in the
+// user's own folders is the user's), open for writing at its end. Returns
+// the descriptor, or -1.
+int createPrivateFile(const std::string &path);
+
+// Renames `from` to `to`, never replacing a file at `to`. Returns 0, or -1.
+int renameWithoutReplacing(const std::string &from, const std::string &to);
+
 // Asks the system to back [data, data + size), whole huge pages, with huge
 // pages, where it has them.
 void adviseHugePages(void *data, std::size_t size);

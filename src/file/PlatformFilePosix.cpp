@@ -137,6 +137,37 @@ void flushFolderOf(const std::string &path)
     }
 }
 
+int createPrivateFile(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    // A file that was there keeps its mode through open(2).
+    if (::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int renameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    // link(2) never replaces `to`; a file system without links gets a look
+    // at `to` before rename(2) instead.
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return ::unlink(from.c_str());
+    if (errno == EEXIST)
+        return -1;
+    struct stat existing;
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
 void adviseHugePages([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
 {
 #if defined(MADV_HUGEPAGE)

@@ -320,6 +320,35 @@ void flushFolderOf(const std::string &)
     // The move is written through to the disk already.
 }
 
+int createPrivateFile(const std::string &path)
+{
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Windows has no mode bits: a file under the user's application data
+    // folder has that folder's rights, the user's. Others may read it while
+    // it is written (a start-up looking for journals), never write it.
+    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failWithLastError();
+    return descriptorFor(handle, _O_WRONLY | _O_APPEND);
+}
+
+int renameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    const std::wstring wideFrom = widePath(from);
+    const std::wstring wideTo = widePath(to);
+    if (wideFrom.empty() || wideTo.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING a file at `to` is never replaced.
+    return ::MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : failWithLastError();
+}
+
 void adviseHugePages(void *, std::size_t)
 {
     // Windows gives large pages only to programs allowed to lock memory.

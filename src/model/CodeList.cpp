@@ -41,6 +41,13 @@ std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcu
     return index;
 }
 
+std::size_t CodeList::appendRecord(CodeData record)
+{
+    const std::size_t index = m_codes.size();
+    m_codes.push_back(std::move(record));
+    return index;
+}
+
 void CodeList::updateCode(std::size_t index, std::string_view code, std::string_view shortcut)
 {
     CodeData &record = m_codes[index];

@@ -36,6 +36,9 @@ public:
     // defaults at the end. Returns its index (the count before the call).
     std::size_t appendCode(std::string_view code, std::string_view shortcut);
 
+    // Adds a whole record, defaults included, at the end. Returns its index.
+    std::size_t appendRecord(CodeData record);
+
     // Replaces code and shortcut of the record at index; its defaults stay.
     void updateCode(std::size_t index, std::string_view code, std::string_view shortcut);
 

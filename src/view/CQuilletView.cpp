@@ -250,6 +250,16 @@ bool CQuilletView::openFile(const QString &path)
     return true;
 }
 
+void CQuilletView::showRestoredList(CodeList list)
+{
+    m_codes->restore(std::move(list));
+    const std::string &name = m_codes->list().name;
+    m_treeModel->setRoots(name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name});
+    m_tableMode = CodeTable;
+    RebuildTable(std::string());
+    m_tree->expand(m_treeModel->rootIndex());
+}
+
 void CQuilletView::OnFileSave()
 {
     save();

@@ -57,6 +57,10 @@ public:
     // this). Returns false when the file could not be opened.
     bool openFile(const QString &path);
 
+    // Shows unsaved work brought back after a crash as the edited list: as
+    // after Open, but modified, and Save writes to the list's file path.
+    void showRestoredList(CodeList list);
+
     // Whether the code list has changes that are not saved.
     bool isModified() const;
     // Asks "Save changes to ...?" when the code list is modified; Yes saves.
@@ -71,6 +75,7 @@ public:
 
     // State, for the shell and the tests.
     const CodeList &codeList() const;
+    const EditedCodeList &editedList() const { return *m_codes; }
     TableMode tableMode() const { return m_tableMode; }
     const std::string &currentCode() const { return m_currentCode; }
     CGridCtrl *grid() const { return m_grid; }

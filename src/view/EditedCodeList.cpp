@@ -2,6 +2,8 @@
 
 #include "CodeRules.h"
 
+#include <utility>
+
 EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent) {}
 
 void EditedCodeList::startNew(const std::string &name, const std::string &author)
@@ -23,6 +25,30 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     m_modified = false;
     emit reset();
     return result;
+}
+
+void EditedCodeList::restore(CodeList list)
+{
+    emit aboutToReset();
+    m_list = std::move(list);
+    m_modified = true;
+    emit reset();
+}
+
+void EditedCodeList::setModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged();
+}
+
+void EditedCodeList::setFilePath(const std::string &path)
+{
+    if (path == m_list.filePath)
+        return;
+    m_list.filePath = path;
+    emit filePathChanged();
 }
 
 std::size_t EditedCodeList::appendCode(const std::string &code, const std::string &shortcut)

@@ -27,7 +27,7 @@ public:
 
     // Whether the list has changes that are not saved.
     bool isModified() const { return m_modified; }
-    void setModified(bool modified) { m_modified = modified; }
+    void setModified(bool modified);
 
     // --- the whole list ------------------------------------------------------
     // A new, empty list with this name and author and no file.
@@ -35,7 +35,10 @@ public:
     // Loads a ".crf" file in place of the codes (loadCrfFile). When the file
     // cannot be opened nothing changes and nothing is announced.
     CrfLoadResult load(const std::string &path);
-    void setFilePath(const std::string &path) { m_list.filePath = path; }
+    void setFilePath(const std::string &path);
+    // Unsaved work brought back (a recovery journal's list): it replaces the
+    // list and is modified.
+    void restore(CodeList list);
 
     // --- single changes ----------------------------------------------------------
     std::size_t appendCode(const std::string &code, const std::string &shortcut);
@@ -60,6 +63,9 @@ signals:
     // Code, shortcut or a default value of one record changed.
     void codeChanged(std::size_t index);
     void nameChanged();
+    // setModified and setFilePath changed them.
+    void modifiedChanged();
+    void filePathChanged();
 
 private:
     CodeList m_list;

@@ -1,6 +1,9 @@
 // Entry point of the widget test programs: a QApplication on the offscreen
-// platform, so that no test needs a display.
+// platform, so that no test needs a display, and a data folder of their own,
+// so that no test reads or leaves recovery journals in the user's.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dataFolder;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder.path()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     ::testing::InitGoogleTest(&argc, argv);

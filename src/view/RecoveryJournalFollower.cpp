@@ -1,0 +1,107 @@
+#include "RecoveryJournalFollower.h"
+
+#include "EditedCodeList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+RecoveryJournalFollower::RecoveryJournalFollower(const EditedCodeList &codes, const QString &journalPath,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_codes(codes)
+    , m_journalPath(journalPath)
+    , m_lock(journalPath + QStringLiteral(".lock"))
+    , m_writer(QFile::encodeName(journalPath).toStdString())
+{
+    // The lock stays this editor's for as long as it runs, however long.
+    m_lock.setStaleLockTime(0);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(FlushDelayMs);
+    connect(&m_flushTimer, &QTimer::timeout, this, &RecoveryJournalFollower::flush);
+
+    connect(&codes, &EditedCodeList::reset, this, &RecoveryJournalFollower::followReset);
+    connect(&codes, &EditedCodeList::codeInserted, this, [this](std::size_t index) {
+        follow([this, index] { return m_writer.writeInsert(index, m_codes.recordAt(index)); });
+    });
+    connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t index) {
+        follow([this, index] { return m_writer.writeUpdate(index, m_codes.recordAt(index)); });
+    });
+    connect(&codes, &EditedCodeList::codeRemoved, this, [this](std::size_t index) {
+        follow([this, index] { return m_writer.writeRemove(index); });
+    });
+    connect(&codes, &EditedCodeList::codeMoved, this, [this](std::size_t from, std::size_t to) {
+        follow([this, from, to] { return m_writer.writeMove(from, to); });
+    });
+    connect(&codes, &EditedCodeList::nameChanged, this, [this] {
+        follow([this] { return m_writer.writeName(m_codes.list().name); });
+    });
+    connect(&codes, &EditedCodeList::filePathChanged, this, [this] {
+        follow([this] { return m_writer.writePath(m_codes.list().filePath); });
+    });
+    connect(&codes, &EditedCodeList::modifiedChanged, this, [this] {
+        follow([this] { return m_writer.writeModified(m_codes.isModified()); });
+    });
+}
+
+RecoveryJournalFollower::~RecoveryJournalFollower()
+{
+    drop();
+    m_lock.unlock();
+}
+
+void RecoveryJournalFollower::drop()
+{
+    m_flushTimer.stop();
+    m_writer.drop();
+    m_failed = false;
+}
+
+void RecoveryJournalFollower::flush()
+{
+    m_flushTimer.stop();
+    report(m_writer.flush());
+}
+
+void RecoveryJournalFollower::follow(const std::function<std::optional<std::string>()> &write)
+{
+    if (!m_codes.isModified()) {
+        drop();
+        return;
+    }
+    if (m_failed)
+        return;
+    report(m_writer.isOpen() ? write() : writeSnapshot());
+}
+
+void RecoveryJournalFollower::followReset()
+{
+    drop();
+    if (m_codes.isModified())
+        report(writeSnapshot());
+}
+
+std::optional<std::string> RecoveryJournalFollower::writeSnapshot()
+{
+    if (!m_lock.isLocked()) {
+        const QString folder = QFileInfo(m_journalPath).absolutePath();
+        if (!QDir().mkpath(folder))
+            return "cannot make the folder " + QDir::toNativeSeparators(folder).toStdString();
+        if (!m_lock.tryLock(0))
+            return "cannot lock " + QDir::toNativeSeparators(m_lock.fileName()).toStdString();
+    }
+    return m_writer.writeSnapshot(m_codes.list(), m_codes.isModified());
+}
+
+void RecoveryJournalFollower::report(const std::optional<std::string> &error)
+{
+    if (!error) {
+        if (m_writer.needsFlush() && !m_flushTimer.isActive())
+            m_flushTimer.start();
+        return;
+    }
+    // The records written so far stay: they are the best there is.
+    m_failed = true;
+    m_flushTimer.stop();
+    emit cannotProtect(QString::fromLocal8Bit(error->data(), qsizetype(error->size())));
+}

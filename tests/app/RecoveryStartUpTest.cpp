@@ -1,0 +1,300 @@
+// Start-up with recovery journals left by editors that did not close
+// normally, and the journal of the running editor: the question, Yes and No,
+// a file named on the command line, journals that cannot be restored, and
+// the journal's end with Save, New, Open and a normal close.
+#include "QtPrinters.h"
+#include "CGridCtrl.h"
+#include "CMainFrame.h"
+#include "CQuilletApp.h"
+#include "CQuilletView.h"
+#include "CodeList.h"
+#include "CommandIds.h"
+#include "CrfWriter.h"
+#include "FakeUserInteraction.h"
+#include "RecoveryJournalFollower.h"
+#include "RecoveryJournalFormat.h"
+#include "RecoveryJournalReader.h"
+#include "RecoveryJournalWriter.h"
+#include "RecoveryStartUp.h"
+#include "TreeNode.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Answer = UserInteraction::Answer;
+
+std::string bytesOf(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A list with what a ".crf" file could not keep: blanks, a comma, quotes and
+// a repeated code with defaults of its own.
+CodeList unsavedList(const std::string &filePath)
+{
+    CodeList list;
+    list.name = "Survey, \"north\"";
+    list.author = "field crew";
+    list.filePath = filePath;
+    list.appendCode(" K1 ", "12");
+    list.appendCode("K,2", "");
+    list.setDefault(" K1 ", 3, "  kerb, left ");
+    CodeData repeated = list.recordAt(0);
+    repeated.Default5 = "second's own";
+    list.appendRecord(repeated);
+    return list;
+}
+
+class RecoveryStartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        // The folder is named after the application, as start-up names it.
+        QCoreApplication::setApplicationName(CQuilletApp::ApplicationName);
+        QCoreApplication::setOrganizationName(CQuilletApp::OrganizationName);
+        folder = RecoveryStartUp::journalFolder();
+        ASSERT_TRUE(folder.startsWith(data.path()));
+        QDir().mkpath(folder);
+        commandLineFile = files.filePath(QStringLiteral("named.crf"));
+        CodeList named;
+        named.name = "Named";
+        named.appendCode("N", "1");
+        QFile file(commandLineFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(writeCrf(named)));
+    }
+
+    // A journal left by an editor that is gone, written `age` seconds ago.
+    QString leaveJournal(const QString &name, const CodeList &list, int age = 0)
+    {
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".journal");
+        RecoveryJournalWriter writer(bytesOf(path));
+        EXPECT_FALSE(writer.writeSnapshot(list, true));
+        writer.writeRemove(0);
+        ageFile(path, age);
+        return path;
+    }
+
+    QString leaveBytes(const QString &name, const std::string &bytes)
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(bytes));
+        return path;
+    }
+
+    static void ageFile(const QString &path, int seconds)
+    {
+        const auto file = std::filesystem::path(bytesOf(path));
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::seconds(seconds));
+    }
+
+    QStringList folderFiles() const
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    void start(const QStringList &arguments = {QStringLiteral("quillet")})
+    {
+        app = std::make_unique<CQuilletApp>(&ui);
+        app->InitInstance(arguments);
+    }
+
+    CQuilletView &view() const { return *app->mainFrame()->view(); }
+    void trigger(int command) const { app->mainFrame()->commandAction(command)->trigger(); }
+    QString ownJournal() const { return app->journal()->journalPath(); }
+
+    QTemporaryDir data;
+    QTemporaryDir files;
+    QString folder;
+    QString commandLineFile;
+    FakeUserInteraction ui;
+    std::unique_ptr<CQuilletApp> app;
+};
+
+TEST_F(RecoveryStartUpTest, YesRestoresTheListModifiedWithItsPathAndTheNamedFileWaits)
+{
+    const std::string savedPath = bytesOf(files.filePath(QStringLiteral("survey.crf")));
+    CodeList list = unsavedList(savedPath);
+    const QString journal = leaveJournal(QStringLiteral("left"), list);
+    list.removeCode(0);
+    ui.answers.push_back(Answer::Yes);
+    start({QStringLiteral("quillet"), commandLineFile});
+
+    EXPECT_EQ(ui.questions, QStringList{"Quillet was closed without saving changes to survey.crf. Restore them?"});
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(view().codeList().records(), list.records());
+    EXPECT_EQ(view().codeList().name, list.name);
+    EXPECT_EQ(view().codeList().author, list.author);
+    EXPECT_EQ(view().codeList().filePath, savedPath);
+    EXPECT_TRUE(view().isModified());
+    // The tree and the table show it.
+    QTreeView &tree = *view().tree();
+    ASSERT_EQ(TreeNode::topLevelCount(tree), 1);
+    EXPECT_EQ(TreeNode::topLevel(tree, 0)->text(0), QStringLiteral("Survey, \"north\""));
+    EXPECT_EQ(TreeNode::topLevel(tree, 0)->childCount(), 2);
+    EXPECT_EQ(view().grid()->cellText(1, 1), "K,2");
+    EXPECT_EQ(view().grid()->cellText(2, 1), " K1 ");
+    EXPECT_EQ(view().grid()->cellText(2, 2), "12");
+
+    // The journal it came from is gone; the editor's own holds the list.
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    const RecoveryJournalReading own = readRecoveryJournalFile(bytesOf(ownJournal()));
+    EXPECT_EQ(own.list.codes, list.records());
+
+    // Save writes where the list was to be saved, and the journal goes.
+    trigger(CommandId::FileSave);
+    EXPECT_EQ(ui.saveChooserShown, 0);
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(savedPath))));
+    EXPECT_FALSE(QFileInfo::exists(ownJournal()));
+}
+
+TEST_F(RecoveryStartUpTest, NoSetsTheJournalAsideAndOpensTheNamedFile)
+{
+    const QString journal = leaveJournal(QStringLiteral("left"), unsavedList(""));
+    ui.answers.push_back(Answer::No);
+    start({QStringLiteral("quillet"), commandLineFile});
+
+    EXPECT_EQ(ui.questions,
+              QStringList{"Quillet was closed without saving changes to Survey, \"north\". Restore them?"});
+    EXPECT_EQ(view().codeList().name, "Named");
+    EXPECT_FALSE(view().isModified());
+    EXPECT_EQ(folderFiles(), QStringList{"left.journal.declined"});
+    app.reset();
+    // The next start asks nothing.
+    start();
+    EXPECT_EQ(ui.questions.size(), 1);
+}
+
+TEST_F(RecoveryStartUpTest, AListWhoseFileIsGoneIsRestoredAndSaveSaysWhatItAlwaysSays)
+{
+    const std::string gonePath = bytesOf(files.filePath(QStringLiteral("gone/folder/list.crf")));
+    leaveJournal(QStringLiteral("left"), unsavedList(gonePath));
+    ui.answers.push_back(Answer::Yes);
+    start();
+    EXPECT_EQ(view().codeList().filePath, gonePath);
+
+    trigger(CommandId::FileSave);
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Save File False!"});
+    EXPECT_EQ(ui.saveChooserShown, 0);
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_TRUE(view().isModified());
+    EXPECT_TRUE(QFileInfo::exists(ownJournal()));
+}
+
+TEST_F(RecoveryStartUpTest, OfTheJournalsLeftTheNewestIsOfferedAndTheOthersWait)
+{
+    CodeList older = unsavedList("");
+    older.name = "older";
+    CodeList newer = unsavedList("");
+    newer.name = "newer";
+    leaveJournal(QStringLiteral("a"), older, 60);
+    leaveJournal(QStringLiteral("b"), newer, 10);
+    ui.answers.push_back(Answer::No);
+    start();
+    EXPECT_EQ(ui.questions, QStringList{"Quillet was closed without saving changes to newer. Restore them?"});
+    EXPECT_EQ(folderFiles(), (QStringList{"a.journal", "b.journal.declined"}));
+
+    app.reset();
+    ui.answers.push_back(Answer::Yes);
+    start();
+    EXPECT_EQ(ui.questions.last(), "Quillet was closed without saving changes to older. Restore them?");
+    EXPECT_EQ(view().codeList().name, "older");
+}
+
+TEST_F(RecoveryStartUpTest, TheJournalOfARunningEditorIsNotOffered)
+{
+    const QString journal = leaveJournal(QStringLiteral("running"), unsavedList(""));
+    QLockFile lock(journal + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    start();
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(journal));
+}
+
+TEST_F(RecoveryStartUpTest, AJournalThatCannotBeReadIsSetAsideWithAMessageSayingWhere)
+{
+    leaveBytes(QStringLiteral("broken.journal"), "not a journal at all");
+    start({QStringLiteral("quillet"), commandLineFile});
+    const QString aside = QDir::toNativeSeparators(folder + QStringLiteral("/broken.journal.unreadable"));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"A recovery journal cannot be read. It was set aside as " + aside + "."});
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(folderFiles(), QStringList{"broken.journal.unreadable"});
+    EXPECT_EQ(view().codeList().name, "Named");
+}
+
+TEST_F(RecoveryStartUpTest, AJournalOfAnotherVersionIsRefusedAndLeftInPlace)
+{
+    std::string bytes = RecoveryJournalFormat::header(7);
+    RecoveryJournalFormat::appendSnapshot(bytes, unsavedList(""), true);
+    const QString journal = leaveBytes(QStringLiteral("future.journal"), bytes);
+    start();
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"The recovery journal " + QDir::toNativeSeparators(journal)
+                          + " was written by another version of Quillet (journal format 7) and cannot be restored "
+                            "by this one. It is left in place."});
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(folderFiles(), QStringList{"future.journal"});
+}
+
+TEST_F(RecoveryStartUpTest, ANormalStartEditingAndCloseLeaveNoJournal)
+{
+    start();
+    EXPECT_TRUE(ui.questions.isEmpty());
+    ui.newNames.push_back({true, "list", "me"});
+    trigger(CommandId::FileNew);
+    ui.renames.push_back({true, "renamed"});
+    trigger(CommandId::CodeName);
+    EXPECT_TRUE(QFileInfo::exists(ownJournal()));
+
+    // Closed, its changes not saved.
+    ui.answers.push_back(Answer::No);
+    EXPECT_TRUE(app->mainFrame()->close());
+    EXPECT_FALSE(QFileInfo::exists(ownJournal()));
+    app.reset();
+    EXPECT_EQ(folderFiles(), QStringList());
+}
+
+TEST_F(RecoveryStartUpTest, AJournalThatCannotBeWrittenIsToldOnceAndEditingGoesOn)
+{
+    // A file where the folder of journals would be.
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    start();
+    ui.newNames.push_back({true, "list", "me"});
+    trigger(CommandId::FileNew);
+    for (const char *name : {"one", "two"}) {
+        ui.renames.push_back({true, name});
+        trigger(CommandId::CodeName);
+    }
+    ui.savePaths.push_back(files.filePath(QStringLiteral("saved.crf")));
+    trigger(CommandId::FileSave);
+    ui.renames.push_back({true, "three"});
+    trigger(CommandId::CodeName);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("Unsaved changes cannot be protected against a crash"));
+    EXPECT_EQ(view().codeList().name, "three");
+    EXPECT_TRUE(view().isModified());
+}
+
+}

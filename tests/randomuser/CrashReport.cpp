@@ -1,0 +1,62 @@
+#include "CrashReport.h"
+
+#include "EditedCodeList.h"
+#include "RecoveryJournalFormat.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace Format = RecoveryJournalFormat;
+
+CrashReportWriter::CrashReportWriter(const std::string &path, const EditedCodeList &codes) : m_codes(codes)
+{
+    std::string error;
+    m_file = JournalFiles::createPrivate(path, error);
+    if (m_file == JournalFiles::NoHandle) {
+        std::cerr << "crash report: " << error << "\n";
+        std::exit(2);
+    }
+    connect(&codes, &EditedCodeList::reset, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::codeInserted, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::codeChanged, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::codeRemoved, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::codeMoved, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::nameChanged, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::filePathChanged, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::modifiedChanged, this, &CrashReportWriter::report);
+    m_buffer = Format::header();
+    report();
+}
+
+CrashReportWriter::~CrashReportWriter()
+{
+    JournalFiles::close(m_file);
+}
+
+void CrashReportWriter::report()
+{
+    Format::appendSnapshot(m_buffer, m_codes.list(), m_codes.isModified());
+    JournalFiles::append(m_file, m_buffer);
+    m_buffer.clear();
+}
+
+std::vector<RecoveredList> readCrashReport(const std::string &bytes)
+{
+    std::vector<RecoveredList> lists;
+    const std::string header = Format::header();
+    std::size_t position = header.size();
+    if (bytes.size() < position)
+        return lists;
+    while (bytes.size() - position >= Format::FrameSize) {
+        const std::size_t length = Format::readLittleEndian32(bytes.data() + position);
+        if (length > bytes.size() - position - Format::FrameSize)
+            break;
+        const std::size_t end = position + Format::FrameSize + length;
+        const RecoveryJournalReading one = readRecoveryJournal(header + bytes.substr(position, end - position));
+        if (one.status != RecoveryJournalReading::Status::Restorable || one.droppedTail)
+            break;
+        lists.push_back(one.list);
+        position = end;
+    }
+    return lists;
+}
