@@ -2,7 +2,6 @@
 
 #include "CQuilletView.h"
 #include "CommandIds.h"
-#include "DialogUnits.h"
 #include "TakenKeyFilter.h"
 
 #include <QAction>
@@ -12,10 +11,6 @@
 
 const QString CMainFrame::Title = QStringLiteral("Velmora Quillet");
 
-namespace {
-// The editor form, in dialog units.
-constexpr QSize FormSize(411, 200);
-}
 
 CMainFrame::CMainFrame(UserInteraction &ui, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -27,7 +22,7 @@ CMainFrame::CMainFrame(UserInteraction &ui, QWidget *parent)
     buildMenus();
     new TakenKeyFilter(this);
 
-    const QSize form = DialogUnits::toPixels(FormSize);
+    const QSize form = m_view->sizeHint();
     resize(form.width(), form.height() + menuBar()->sizeHint().height());
 }
 

@@ -10,9 +10,9 @@ class CQuilletDoc;
 class QtUserInteraction;
 class UserInteraction;
 
-// The application: names itself, creates the document, the main window and
-// its view, and opens a file named on the command line. About is its own
-// command.
+// The application: names itself, creates the main window with its view
+// (which holds the document), and opens a file named on the command line.
+// About is its own command.
 class CQuilletApp : public QObject
 {
     Q_OBJECT
@@ -32,11 +32,10 @@ public:
     void OnAppAbout();
 
     CMainFrame *mainFrame() const { return m_frame.get(); }
-    CQuilletDoc *document() const { return m_doc; }
+    CQuilletDoc *document() const;
 
 private:
     std::unique_ptr<QtUserInteraction> m_ownUi;
     UserInteraction *m_ui;
-    CQuilletDoc *m_doc = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -152,19 +152,17 @@ void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &global
         emit codeMenuRequested(m_model->codeOf(node), globalPosition);
 }
 
-bool CodeTreeView::selectedCode(std::size_t *code) const
+std::optional<std::size_t> CodeTreeView::selectedCode() const
 {
     const QModelIndex node = currentIndex();
     if (m_model->kind(node) != CodeTreeModel::NodeKind::Code)
-        return false;
-    *code = m_model->codeOf(node);
-    return true;
+        return std::nullopt;
+    return m_model->codeOf(node);
 }
 
 void CodeTreeView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    std::size_t code = 0;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -176,8 +174,8 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Delete:
         if (modifiers == Qt::NoModifier) {
-            if (selectedCode(&code))
-                emit deleteRequested(code);
+            if (const auto code = selectedCode())
+                emit deleteRequested(*code);
             event->accept();
             return;
         }
@@ -185,8 +183,8 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (modifiers == Qt::AltModifier) {
-            if (selectedCode(&code))
-                emit moveRequested(code, event->key() == Qt::Key_Up ? -1 : 1);
+            if (const auto code = selectedCode())
+                emit moveRequested(*code, event->key() == Qt::Key_Up ? -1 : 1);
             event->accept();
             return;
         }

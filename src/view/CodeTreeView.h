@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include <cstddef>
+#include <optional>
 
 class CodeTreeView : public QTreeView
 {
@@ -24,7 +25,6 @@ public:
 
     // Styles and images; the view's set-up when it is first shown.
     void configure(const TreeImages::Set &images);
-    CodeTreeModel *codeModel() const { return m_model; }
 
     // The node at a point of the viewport, as a click there would hit it.
     QModelIndex nodeAt(const QPoint &position) const { return indexAt(position); }
@@ -55,7 +55,7 @@ private:
     bool isOnButton(const QModelIndex &node, const QPoint &position) const;
     void requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition);
     // The code of the selected node when it is a code node.
-    bool selectedCode(std::size_t *code) const;
+    std::optional<std::size_t> selectedCode() const;
 
     CodeTreeModel *m_model;
     // The selected node is among the nodes being removed.
