@@ -64,6 +64,8 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     });
     connect(m_tree, &CodeTreeView::deleteRequested, m_commands, &CodeCommands::deleteCode);
     connect(m_tree, &CodeTreeView::moveRequested, m_commands, &CodeCommands::moveCode);
+    connect(m_tree, &CodeTreeView::moveToEndRequested, m_commands, &CodeCommands::moveCodeToEnd);
+    connect(m_tree, &CodeTreeView::rootMenuRequested, m_commands, &CodeCommands::showRootMenu);
     connect(m_tree, &CodeTreeView::codeMenuRequested, this, [this](std::size_t index, const QPoint &position) {
         m_commands->showCodeMenu(index, position, true);
     });

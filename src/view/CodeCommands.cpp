@@ -46,6 +46,25 @@ void CodeCommands::moveCode(std::size_t index, int step)
     m_codes.moveCode(index, step < 0 ? index - 1 : index + 1);
 }
 
+void CodeCommands::moveCodeToEnd(std::size_t index, bool toTop)
+{
+    const std::size_t count = m_codes.count();
+    const std::size_t end = toTop ? 0 : count - 1;
+    if (index >= count || index == end || !m_endEditStep())
+        return;
+    m_codes.moveCode(index, end);
+}
+
+void CodeCommands::sortCodes()
+{
+    if (!m_endEditStep())
+        return;
+    const QString question = QStringLiteral("Sort the codes of %1 by code?").arg(TextCodec::toDisplay(m_codes.list().name));
+    if (!m_ui.askYesNo(m_dialogOwner->window(), question))
+        return;
+    m_codes.sortByCode();
+}
+
 void CodeCommands::showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys)
 {
     const bool exists = index < m_codes.count();
@@ -63,5 +82,19 @@ void CodeCommands::showCodeMenu(std::size_t index, const QPoint &globalPosition,
     add("Move Up", "Alt+Up", "moveUp", exists && index > 0, [this, index] { moveCode(index, -1); });
     add("Move Down", "Alt+Down", "moveDown", exists && index + 1 < m_codes.count(),
         [this, index] { moveCode(index, 1); });
+    add("Move to Top", "Alt+Home", "moveToTop", exists && index > 0, [this, index] { moveCodeToEnd(index, true); });
+    add("Move to Bottom", "Alt+End", "moveToBottom", exists && index + 1 < m_codes.count(),
+        [this, index] { moveCodeToEnd(index, false); });
+    menu->popup(globalPosition);
+}
+
+void CodeCommands::showRootMenu(const QPoint &globalPosition)
+{
+    auto *menu = new QMenu(m_dialogOwner);
+    menu->setObjectName(QStringLiteral("rootMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *sort = menu->addAction(QStringLiteral("Sort Codes"));
+    sort->setObjectName(QStringLiteral("sortCodes"));
+    connect(sort, &QAction::triggered, this, &CodeCommands::sortCodes);
     menu->popup(globalPosition);
 }

@@ -150,6 +150,8 @@ void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &global
 {
     if (m_model->kind(node) == CodeTreeModel::NodeKind::Code)
         emit codeMenuRequested(m_model->codeOf(node), globalPosition);
+    else if (node.isValid() && node == m_model->rootIndex())
+        emit rootMenuRequested(globalPosition);
 }
 
 std::optional<std::size_t> CodeTreeView::selectedCode() const
@@ -185,6 +187,15 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
         if (modifiers == Qt::AltModifier) {
             if (const auto code = selectedCode())
                 emit moveRequested(*code, event->key() == Qt::Key_Up ? -1 : 1);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (modifiers == Qt::AltModifier) {
+            if (const auto code = selectedCode())
+                emit moveToEndRequested(*code, event->key() == Qt::Key_Home);
             event->accept();
             return;
         }

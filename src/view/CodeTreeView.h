@@ -6,8 +6,9 @@
 //
 // A left click does not act by itself: the tree reports it (leftPressed) and its
 // owner acts first, then the tree selects the node that is there. Enter
-// reports the selected node as a click would; Delete and Alt+Up / Alt+Down
-// on a code node ask for its deletion or move, and so does its context menu.
+// reports the selected node as a click would; Delete, Alt+Up / Alt+Down and
+// Alt+Home / Alt+End on a code node ask for its deletion or move, and so
+// does its context menu. The first root node has a context menu too.
 
 #include "CodeTreeModel.h"
 
@@ -39,7 +40,9 @@ signals:
     void entered(const QModelIndex &node);
     void deleteRequested(std::size_t code);
     void moveRequested(std::size_t code, int step);
+    void moveToEndRequested(std::size_t code, bool toTop);
     void codeMenuRequested(std::size_t code, const QPoint &globalPosition);
+    void rootMenuRequested(const QPoint &globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
