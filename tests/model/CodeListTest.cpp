@@ -170,14 +170,25 @@ TEST(CodeListTest, LookupsAgreeWithAWalkThroughTheRecordsAfterEveryChange)
             expected[index].Code = code;
             expected[index].Shortcut = "2";
         } else if (action == 6 && expected.size() > 1) {
-            // Deleting and moving codes: the positions after them change.
+            // Deleting and moving codes: the positions after them change,
+            // and the defaults of a repeated code go to its new first record.
             const std::size_t index = pick(expected.size() - 1);
+            const auto swapDefaults = [](CodeData &a, CodeData &b) {
+                for (int k = 1; k <= CodeData::AttributeCount; ++k)
+                    std::swap(a.defaultValue(k), b.defaultValue(k));
+            };
             if (pick(2) == 0) {
                 list.removeCode(index);
+                CodeData removed = expected[index];
+                const bool wasFirst = firstByScan(expected, removed.Code) == index;
                 expected.erase(expected.begin() + std::ptrdiff_t(index));
+                if (const std::size_t first = firstByScan(expected, removed.Code); wasFirst && first != NotFound)
+                    swapDefaults(expected[first], removed);
             } else {
                 list.swapWithNext(index);
                 std::swap(expected[index], expected[index + 1]);
+                if (expected[index].Code == expected[index + 1].Code)
+                    swapDefaults(expected[index], expected[index + 1]);
             }
         } else {
             const int k = static_cast<int>(pick(10));

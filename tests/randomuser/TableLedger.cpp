@@ -32,6 +32,18 @@ bool sameDefaults(const CodeData &a, const CodeData &b)
     return true;
 }
 
+// A code list of these records, each with its own default values.
+CodeList listOf(const std::vector<CodeData> &records)
+{
+    CodeList list;
+    for (const CodeData &record : records) {
+        const std::size_t index = list.appendCode(record.Code, record.Shortcut);
+        for (int k = 1; k <= CodeData::AttributeCount; ++k)
+            list.setDefaultAt(index, k, record.defaultValue(k));
+    }
+    return list;
+}
+
 // The first index at which the two lists differ, or their common length.
 std::size_t firstDifference(const std::vector<CodeData> &a, const std::vector<CodeData> &b)
 {
@@ -258,9 +270,16 @@ void TableLedger::followListChange()
     const std::vector<CodeData> &now = m_view.codeList().records();
     if (now == m_records)
         return;
+    // A removal or a move hands the default values of a repeated code to
+    // the copy that comes first afterwards, as the code list's rules say.
     const std::size_t i = firstDifference(m_records, now);
-    if (now.size() + 1 == m_records.size()
-        && std::equal(now.begin() + std::ptrdiff_t(i), now.end(), m_records.begin() + std::ptrdiff_t(i) + 1)) {
+    CodeList removed = listOf(m_records);
+    CodeList swapped = removed;
+    if (i < m_records.size())
+        removed.removeCode(i);
+    if (i + 1 < m_records.size())
+        swapped.swapWithNext(i);
+    if (now.size() + 1 == m_records.size() && removed.records() == now) {
         // Record i was removed; so must be the row that showed it.
         for (auto row = m_rowRecord.begin(); row != m_rowRecord.end();) {
             if (row->second == i) {
@@ -279,9 +298,7 @@ void TableLedger::followListChange()
             --m_attributeRecord;
         return;
     }
-    if (now.size() == m_records.size() && i + 1 < now.size() && now[i] == m_records[i + 1]
-        && now[i + 1] == m_records[i] && firstDifference(m_records, now) == i
-        && std::equal(now.begin() + std::ptrdiff_t(i) + 2, now.end(), m_records.begin() + std::ptrdiff_t(i) + 2)) {
+    if (now.size() == m_records.size() && i + 1 < now.size() && swapped.records() == now) {
         // Records i and i + 1 swapped places; the rows follow the list, so
         // each row still shows the record at its place.
         if (m_attributeRecord == i || m_attributeRecord == i + 1)
