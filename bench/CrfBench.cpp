@@ -12,6 +12,7 @@
 #include "CodeList.h"
 #include "CrfLoader.h"
 #include "CrfReader.h"
+#include "CrfStreamReader.h"
 #include "CrfWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -105,8 +106,8 @@ void BM_ReadCrf(benchmark::State &state)
 
         start = Clock::now();
         CodeList list;
-        CodeListSink sink(list);
-        const CrfReadResult result = readCrf(bytes, sink);
+        CodeListStreamSink sink(list);
+        const CrfReadResult result = CrfStreamReader(sink).finish(bytes);
         benchmark::DoNotOptimize(list.records().data());
         const double seconds = secondsSince(start);
         readingSeconds += seconds;

@@ -43,14 +43,14 @@ std::size_t csvLineCount(std::string_view text)
 }
 
 // Counts the codes the reader hands on, passing everything to a code list.
-class CountingSink : public CodeListSink
+class CountingSink : public CodeListStreamSink
 {
 public:
-    using CodeListSink::CodeListSink;
-    void codeRead(const std::string &code, const std::string &shortcut) override
+    using CodeListStreamSink::CodeListStreamSink;
+    void codeRead(std::string_view code, std::string_view shortcut) override
     {
         ++codes;
-        CodeListSink::codeRead(code, shortcut);
+        CodeListStreamSink::codeRead(code, shortcut);
     }
     std::size_t codes = 0;
 };
@@ -58,7 +58,7 @@ public:
 CrfReadResult readInto(std::string_view bytes, CodeList &list, std::size_t &codesHandedOn)
 {
     CountingSink sink(list);
-    const CrfReadResult result = readCrf(bytes, sink);
+    const CrfReadResult result = CrfStreamReader(sink).finish(bytes);
     codesHandedOn = sink.codes;
     return result;
 }

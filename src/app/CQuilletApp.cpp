@@ -2,7 +2,6 @@
 
 #include "AppIcon.h"
 #include "CMainFrame.h"
-#include "CQuilletDoc.h"
 #include "CQuilletView.h"
 #include "QtUserInteraction.h"
 #include "RecoveryJournalFollower.h"
@@ -34,7 +33,6 @@ void CQuilletApp::InitInstance(const QStringList &arguments)
     // The installed menu entry, quillet.desktop, is this program's.
     QApplication::setDesktopFileName(QStringLiteral("quillet"));
 
-    m_doc = new CQuilletDoc(this);
     m_frame = std::make_unique<CMainFrame>(*m_ui);
     connect(m_frame.get(), &CMainFrame::aboutRequested, this, &CQuilletApp::OnAppAbout);
     m_frame->view()->OnInitialUpdate();
@@ -66,6 +64,11 @@ void CQuilletApp::InitInstance(const QStringList &arguments)
             break;
         }
     }
+}
+
+CQuilletDoc *CQuilletApp::document() const
+{
+    return m_frame ? m_frame->view()->document() : nullptr;
 }
 
 void CQuilletApp::OnAppAbout()

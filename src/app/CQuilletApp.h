@@ -11,10 +11,10 @@ class QtUserInteraction;
 class RecoveryJournalFollower;
 class UserInteraction;
 
-// The application: names itself, creates the document, the main window and
-// its view, keeps a recovery journal of the edited list, offers unsaved work
-// of an editor that did not close normally, and opens a file named on the
-// command line. About is its own command.
+// The application: names itself, creates the main window with its view
+// (which holds the document), keeps a recovery journal of the edited list,
+// offers unsaved work of an editor that did not close normally, and opens a
+// file named on the command line. About is its own command.
 class CQuilletApp : public QObject
 {
     Q_OBJECT
@@ -34,13 +34,12 @@ public:
     void OnAppAbout();
 
     CMainFrame *mainFrame() const { return m_frame.get(); }
-    CQuilletDoc *document() const { return m_doc; }
+    CQuilletDoc *document() const;
     RecoveryJournalFollower *journal() const { return m_journal.get(); }
 
 private:
     std::unique_ptr<QtUserInteraction> m_ownUi;
     UserInteraction *m_ui;
-    CQuilletDoc *m_doc = nullptr;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<RecoveryJournalFollower> m_journal;
     bool m_journalFailureShown = false;

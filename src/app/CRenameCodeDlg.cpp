@@ -40,6 +40,9 @@ void CRenameCodeDlg::setName(const std::string &name)
 
 void CRenameCodeDlg::accept()
 {
-    m_name = TextCodec::fromScreen(m_nameEdit->text());
+    // A text left as it was keeps its bytes, which the screen may not be
+    // able to show (a byte that is no character of the system's encoding).
+    if (m_nameEdit->text() != TextCodec::toScreen(m_name))
+        m_name = TextCodec::fromScreen(m_nameEdit->text());
     TemplateDialog::accept();
 }

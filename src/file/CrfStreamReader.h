@@ -2,11 +2,14 @@
 
 #include "CrfLineParser.h"
 #include "CrfReader.h"
+#include "NotFound.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CodeList;
 
 // Receives what the reader takes from a ".crf" file, in file order, as
 // views into the bytes being read: they are valid during the call only.
@@ -66,22 +69,21 @@ public:
     bool stopped() const { return m_stop.outcome != CrfReadResult::Outcome::Complete; }
 
 private:
-    // Column positions: field positions counted from 0, or None.
-    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+    // Column positions: field positions counted from 0, or NotFound.
 
     struct CodeColumns
     {
-        std::size_t code = None;
-        std::size_t shortcut = None;
-        std::size_t fieldCount = None;
+        std::size_t code = NotFound;
+        std::size_t shortcut = NotFound;
+        std::size_t fieldCount = NotFound;
     };
 
     struct AttributeColumns
     {
-        std::size_t name = None;
-        std::size_t code = None;
-        std::size_t defaultValue = None;
-        std::size_t fieldCount = None;
+        std::size_t name = NotFound;
+        std::size_t code = NotFound;
+        std::size_t defaultValue = NotFound;
+        std::size_t fieldCount = NotFound;
     };
 
     // How processing one line went.

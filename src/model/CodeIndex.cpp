@@ -51,9 +51,9 @@ std::size_t CodeIndex::find(const std::vector<CodeData> &records, std::string_vi
 {
     catchUp(records);
     if (m_used == 0)
-        return npos;
+        return NotFound;
     const Slot &slot = m_slots[slotOf(records, code, hashOf(code))];
-    return slot.empty() ? npos : slot.position();
+    return slot.empty() ? NotFound : slot.position();
 }
 
 void CodeIndex::insert(const std::vector<CodeData> &records, std::size_t position, std::uint32_t hash)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeData.h"
+#include "NotFound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +24,12 @@
 class CodeIndex
 {
 public:
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
     void clear();
 
     // The number of different codes in `records`.
     std::size_t size(const std::vector<CodeData> &records);
 
-    // Position of the first record whose code equals `code`, or npos.
+    // Position of the first record whose code equals `code`, or NotFound.
     std::size_t find(const std::vector<CodeData> &records, std::string_view code);
 
     // Notes that the record at `position`, which is indexed but has changed

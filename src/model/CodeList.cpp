@@ -1,5 +1,9 @@
 #include "CodeList.h"
 
+#include "CodeRules.h"
+
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -21,7 +25,7 @@ void CodeList::clearCodes()
 {
     m_codes.clear();
     m_firstIndex.clear();
-    m_lastFound = npos;
+    m_lastFound = NotFound;
 }
 
 void CodeList::reserve(std::size_t count)
@@ -52,7 +56,7 @@ void CodeList::updateCode(std::size_t index, std::string_view code, std::string_
 {
     CodeData &record = m_codes[index];
     if (record.Code != code) {
-        m_lastFound = npos;
+        m_lastFound = NotFound;
         // The old code may now first appear further down the list.
         m_firstIndex.remove(m_codes, index);
         assignText(record.Code, code);
@@ -61,33 +65,112 @@ void CodeList::updateCode(std::size_t index, std::string_view code, std::string_
     assignText(record.Shortcut, shortcut);
 }
 
+namespace {
+
+void swapDefaults(CodeData &a, CodeData &b)
+{
+    for (int k = 1; k <= CodeData::AttributeCount; ++k)
+        std::swap(a.defaultValue(k), b.defaultValue(k));
+}
+
+} // namespace
+
+void CodeList::handDefaults(std::string_view code, std::size_t oldFirst)
+{
+    const std::size_t first = findFirst(code);
+    if (first != NotFound && oldFirst != NotFound && first != oldFirst)
+        swapDefaults(m_codes[first], m_codes[oldFirst]);
+}
+
 void CodeList::removeCode(std::size_t index)
 {
-    m_lastFound = npos;
+    m_lastFound = NotFound;
+    const bool wasFirst = findFirst(m_codes[index].Code) == index;
     // A later record of the same code becomes its first, then every
     // position after the removed record moves up by one.
     m_firstIndex.remove(m_codes, index);
+    CodeData removed = std::move(m_codes[index]);
     m_codes.erase(m_codes.begin() + static_cast<std::ptrdiff_t>(index));
     m_firstIndex.recordRemoved(index);
+    if (const std::size_t first = wasFirst ? findFirst(removed.Code) : NotFound; first != NotFound)
+        swapDefaults(m_codes[first], removed);
 }
 
 void CodeList::swapWithNext(std::size_t index)
 {
-    m_lastFound = npos;
+    m_lastFound = NotFound;
     m_firstIndex.remove(m_codes, index);
     m_firstIndex.remove(m_codes, index + 1);
     std::swap(m_codes[index], m_codes[index + 1]);
     m_firstIndex.add(m_codes, index);
     m_firstIndex.add(m_codes, index + 1);
+    // Two records of one code: the one that is first now takes the defaults.
+    if (m_codes[index].Code == m_codes[index + 1].Code)
+        swapDefaults(m_codes[index], m_codes[index + 1]);
+}
+
+void CodeList::moveCode(std::size_t from, std::size_t to)
+{
+    if (from == to || from >= m_codes.size() || to >= m_codes.size())
+        return;
+    if (from + 1 == to || to + 1 == from) {
+        swapWithNext(std::min(from, to));
+        return;
+    }
+    m_lastFound = NotFound;
+    const std::string code = m_codes[from].Code;
+    std::size_t oldFirst = findFirst(code);
+    const auto at = m_codes.begin();
+    if (from < to)
+        std::rotate(at + std::ptrdiff_t(from), at + std::ptrdiff_t(from) + 1, at + std::ptrdiff_t(to) + 1);
+    else
+        std::rotate(at + std::ptrdiff_t(to), at + std::ptrdiff_t(from), at + std::ptrdiff_t(from) + 1);
+    // Where the old first record is now.
+    if (oldFirst == from)
+        oldFirst = to;
+    else if (from < to && oldFirst > from && oldFirst <= to)
+        --oldFirst;
+    else if (to < from && oldFirst >= to && oldFirst < from)
+        ++oldFirst;
+    m_firstIndex.clear();
+    handDefaults(code, oldFirst);
+}
+
+std::vector<std::size_t> CodeList::sortByCode()
+{
+    std::vector<std::size_t> order(m_codes.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    // std::string compares its bytes as unsigned values.
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return m_codes[a].Code < m_codes[b].Code; });
+    std::vector<CodeData> sorted;
+    sorted.reserve(m_codes.size());
+    std::vector<std::size_t> newIndex(m_codes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newIndex[order[i]] = i;
+        sorted.push_back(std::move(m_codes[order[i]]));
+    }
+    m_codes = std::move(sorted);
+    m_firstIndex.clear();
+    m_lastFound = NotFound;
+    return newIndex;
+}
+
+bool CodeList::setDefaultAt(std::size_t index, int k, std::string_view value)
+{
+    if (index >= m_codes.size() || !CodeRules::isAttributeNumber(k) || m_codes[index].defaultValue(k) == value)
+        return false;
+    assignText(m_codes[index].defaultValue(k), value);
+    return true;
 }
 
 bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
 {
-    if (k < 1 || k > CodeData::AttributeCount)
+    if (!CodeRules::isAttributeNumber(k))
         return false;
-    if (m_lastFound == npos || m_codes[m_lastFound].Code != code)
+    if (m_lastFound == NotFound || m_codes[m_lastFound].Code != code)
         m_lastFound = findFirstAfter(m_lastFound, code);
-    if (m_lastFound == npos)
+    if (m_lastFound == NotFound)
         return false;
     assignText(m_codes[m_lastFound].defaultValue(k), value);
     return true;
@@ -103,7 +186,7 @@ std::size_t CodeList::findFirst(std::string_view code) const
 // lines name the codes in list order.
 std::size_t CodeList::findFirstAfter(std::size_t previous, std::string_view code) const
 {
-    const std::size_t next = previous == npos ? 0 : previous + 1;
+    const std::size_t next = previous == NotFound ? 0 : previous + 1;
     const bool codesDiffer = m_firstIndex.size(m_codes) == m_codes.size();
     if (codesDiffer && next < m_codes.size() && m_codes[next].Code == code)
         return next;

@@ -2,6 +2,7 @@
 
 #include "CodeData.h"
 #include "CodeIndex.h"
+#include "NotFound.h"
 
 #include <cstddef>
 #include <string>
@@ -42,36 +43,55 @@ public:
     // Replaces code and shortcut of the record at index; its defaults stay.
     void updateCode(std::size_t index, std::string_view code, std::string_view shortcut);
 
+    // The default values of a repeated code belong to the code: its first
+    // record holds them, as reading leaves them. Removing, moving and
+    // sorting records hand them to the record that is first afterwards.
+
     // Removes the record at index; the records after it move up by one.
     void removeCode(std::size_t index);
 
     // The records at index and index + 1 change places.
     void swapWithNext(std::size_t index);
 
+    // The record at `from` moves to `to`; the records between move up or
+    // down by one.
+    void moveCode(std::size_t from, std::size_t to);
+
+    // Orders the records by code, byte by byte; records with the same code
+    // keep their order. Returns the new index of each old index.
+    std::vector<std::size_t> sortByCode();
+
     // Sets default k (1..8) of the first record whose code equals `code`.
     // No matching record, or k outside 1..8: nothing changes.
     // Returns whether a record changed.
     bool setDefault(std::string_view code, int k, std::string_view value);
 
+    // Sets default k (1..8) of the record at index. Returns whether its
+    // value changed; k outside 1..8 changes nothing.
+    bool setDefaultAt(std::size_t index, int k, std::string_view value);
+
     std::size_t count() const { return m_codes.size(); }
     const CodeData &recordAt(std::size_t index) const { return m_codes[index]; }
     const std::vector<CodeData> &records() const { return m_codes; }
 
-    // Index of the first record whose code equals `code`, or npos.
+    // Index of the first record whose code equals `code`, or NotFound.
     std::size_t findFirst(std::string_view code) const;
 
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
+    // The first record of `code` was at `oldFirst` (counted after the
+    // change) and may no longer be: its defaults go to the new first one.
+    void handDefaults(std::string_view code, std::size_t oldFirst);
+
     // findFirst, trying the record after `previous` (or the first record,
-    // for npos) before the index.
+    // for NotFound) before the index.
     std::size_t findFirstAfter(std::size_t previous, std::string_view code) const;
 
     std::vector<CodeData> m_codes;
     // Brought up to date by the lookups, const ones too; the list is used
     // by one thread only.
     mutable CodeIndex m_firstIndex;
-    // The first record of the code that setDefault found last, or npos.
+    // The first record of the code that setDefault found last, or NotFound.
     // Appending keeps it right; changing or clearing codes forgets it.
-    std::size_t m_lastFound = npos;
+    std::size_t m_lastFound = NotFound;
 };

@@ -7,7 +7,7 @@ namespace CodeRules {
 std::size_t FirstOccurrences::add(const std::string &code, std::size_t position)
 {
     const auto [it, isNew] = m_first.try_emplace(code, position);
-    return isNew ? npos : it->second;
+    return isNew ? NotFound : it->second;
 }
 
 std::string cutShortcut(std::string_view shortcut)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeData.h"
+#include "NotFound.h"
 
 #include <cstddef>
 #include <string>
@@ -39,10 +40,9 @@ class FirstOccurrences
 {
 public:
     // Notes `code` at `position`. Returns the position where the same code
-    // came before, or npos when it is new.
+    // came before, or NotFound when it is new.
     std::size_t add(const std::string &code, std::size_t position);
 
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
     std::unordered_map<std::string, std::size_t> m_first;

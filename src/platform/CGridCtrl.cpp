@@ -101,8 +101,8 @@ void CGridCtrl::editCell(int row, int column) { d->editCell(row, column); }
 bool CGridCtrl::isEditing() const { return d->isEditing(); }
 QWidget *CGridCtrl::editor() const { return d->editor(); }
 void CGridCtrl::discardEditor() { d->discardEditor(); }
+void CGridCtrl::setEndEditHandler(EndEditHandler handler) { d->setEndEditHandler(std::move(handler)); }
 bool CGridCtrl::runEndEditStep() { return d->runEndEditStep(); }
-bool CGridCtrl::continueFlag() const { return d->continueFlag(); }
 
 QWidget *CGridCtrl::cellSurface(int row, int column) const { return d->cellSurface(row, column); }
 QRect CGridCtrl::cellRect(int row, int column) const { return d->cellRect(row, column); }

@@ -14,10 +14,13 @@
 // PUBLIC CONTRACT: the view is written against the public part of this
 // header. Private members may be added freely.
 
+#include "GridTypes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,33 +28,17 @@ class CGridCell;
 class GridRowSource;
 class QScrollBar;
 
-// A notification from the table control to its owner, answered through the
-// result: 0 accepts, a negative value rejects.
-struct GridNotification
-{
-    static constexpr int EndLabelEdit = -106;  // a cell's text was changed by the user
-    static constexpr int EndEdit = 2024;       // the end-of-edit step reports the current cell
-
-    int code = 0;
-    int row = -1;
-    int column = -1;
-};
-
-struct GridCellId
-{
-    int row = -1;
-    int column = -1;
-    bool isValid() const { return row >= 0 && column >= 0; }
-    friend bool operator==(const GridCellId &, const GridCellId &) = default;
-};
-
 class CGridCtrl : public QWidget
 {
     Q_OBJECT
 
 public:
     // Cell state bits.
-    static constexpr unsigned StateReadOnly = 0x1;
+    static constexpr unsigned StateReadOnly = GridCellState::ReadOnly;
+
+    // The owner's answer to the end-of-edit step on a cell: true accepts,
+    // false turns the step down.
+    using EndEditHandler = std::function<bool(GridCellId cell)>;
 
     explicit CGridCtrl(QWidget *parent = nullptr);
     ~CGridCtrl() override;
@@ -139,12 +126,12 @@ public:
 
     // The end-of-edit step: with no current cell does nothing and returns
     // true. Otherwise ends an open editor on the current cell as if it had
-    // lost the focus (its text is stored; a change is notified with
-    // EndLabelEdit), then sends EndEdit for the current cell and waits for
-    // the answer. A negative answer clears the continue flag and makes this
-    // return false.
+    // lost the focus (its text is stored; a change is announced with
+    // cellEdited), then asks the owner's handler about the current cell and
+    // returns its answer (true without a handler). A step asked for while one
+    // runs does nothing and returns true.
+    void setEndEditHandler(EndEditHandler handler);
     bool runEndEditStep();
-    bool continueFlag() const;
 
     // --- for tests and for the owner's layout -----------------------------
     // The widget that shows the cell (viewport, one of the headers or the
@@ -161,9 +148,12 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // Emitted synchronously; the receiver writes its answer into *result
-    // (which starts as 0).
-    void notified(const GridNotification &notification, int *result);
+    // The user changed the text of a cell (typed and ended the editor,
+    // Delete, a drop); emitted after the text is stored.
+    void cellEdited(int row, int column);
+    // The end-of-edit step on a cell was answered: emitted after the
+    // owner's handler, with its answer.
+    void endEditAnswered(int row, int column, bool accepted);
     // A right-button release over a cell (header cells included), once the
     // end-of-edit step has accepted; `globalPosition` is where the button was
     // released. The Menu key and Shift+F10 ask for the number cell of the

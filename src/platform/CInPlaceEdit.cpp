@@ -83,8 +83,8 @@ bool CInPlaceEdit::eventFilter(QObject *watched, QEvent *event)
         // A context menu of the editor or a window that becomes active (a
         // message box) does not take the edit away.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && onCommit)
-            onCommit();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            emit committed();
         return false;
     }
     default:
@@ -99,17 +99,14 @@ bool CInPlaceEdit::handleKey(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (onCommit)
-            onCommit();
+        emit committed();
         return true;
     case Qt::Key_Escape:
-        if (onCancel)
-            onCancel();
+        emit cancelled();
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (onLeave)
-            onLeave(key, modifiers);
+        emit left(key, modifiers);
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -118,8 +115,7 @@ bool CInPlaceEdit::handleKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (m_arrowsLeave || ctrl) {
-            if (onLeave)
-                onLeave(key, modifiers & ~Qt::ControlModifier);
+            emit left(key, modifiers & ~Qt::ControlModifier);
             return true;
         }
         // Inside the editor: Left and Right move the caret, the others go

@@ -3,14 +3,13 @@
 // The in-place editor of the table control while it is open on one cell: the
 // line edit the cell created, the text the cell showed when the edit began,
 // and the keys that end the edit. What an ending does is up to the control,
-// through the callbacks.
+// through its signals.
 
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 
 class QLineEdit;
 class QRect;
@@ -39,9 +38,10 @@ public:
     // the editor had it. The editor and this object are deleted later.
     void close(QWidget *focusTarget);
 
-    std::function<void()> onCommit;                                // Enter, or the focus went elsewhere
-    std::function<void()> onCancel;                                // Escape
-    std::function<void(int key, Qt::KeyboardModifiers)> onLeave;  // Tab, or an arrow that leaves
+signals:
+    void committed();                                     // Enter, or the focus went elsewhere
+    void cancelled();                                     // Escape
+    void left(int key, Qt::KeyboardModifiers modifiers);  // Tab, or an arrow that leaves
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -49,10 +49,6 @@ GridController::GridController(CGridCtrl *owner)
     // The corner button of the table view shows cell (0, 0).
     if (auto *corner = m_view->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         m_corner = new GridCornerCell(corner, m_model, this);
-        m_corner->columnWidth = [this] { return m_model->columnWidth(0); };
-        m_corner->setColumnWidth = [this](int pixels) {
-            setColumnWidth(0, std::max(pixels, m_horizontalHeader->minimumSectionSize()));
-        };
     }
 
     QPalette palette = m_view->palette();
@@ -401,9 +397,9 @@ void GridController::openEditor(QLineEdit *lineEdit, const QModelIndex &index, b
         lineEdit->setAccessibleName(TextCodec::toScreen(m_model->textAt(0, id.column)));
     auto *edit = new CInPlaceEdit(lineEdit, index, TextCodec::toScreen(m_model->textAt(id.row, id.column)),
                                   arrowsLeave);
-    edit->onCommit = [this] { commitEditor(); };
-    edit->onCancel = [this] { closeEditor(false); };
-    edit->onLeave = [this](int key, Qt::KeyboardModifiers modifiers) { leaveEditor(key, modifiers); };
+    connect(edit, &CInPlaceEdit::committed, this, &GridController::commitEditor);
+    connect(edit, &CInPlaceEdit::cancelled, this, [this] { closeEditor(false); });
+    connect(edit, &CInPlaceEdit::left, this, &GridController::leaveEditor);
     m_edit = edit;
     m_owner->setFocusProxy(lineEdit);
     edit->open(m_view->visualRect(index));
@@ -494,17 +490,16 @@ bool GridController::dropText(const QModelIndex &index, const std::string &bytes
     return true;
 }
 
-// A text the user gave a cell: stored, then notified when it differs from
-// the old one. A negative answer takes the change back.
+// A text the user gave a cell: stored, then announced when it differs from
+// the old one.
 void GridController::storeByUser(const GridCellId &cell, const std::string &bytes)
 {
     CGridCell *target = m_model->writableCell(cell.row, cell.column);
     if (!target || target->text == bytes)
         return;
-    std::string old = std::exchange(target->text, bytes);
+    target->text = bytes;
     m_model->cellChanged(cell.row, cell.column);
-    if (notify(GridNotification::EndLabelEdit, cell.row, cell.column) < 0)
-        changeCell(cell.row, cell.column, [&old](CGridCell &changed) { changed.text = std::move(old); });
+    emit m_owner->cellEdited(cell.row, cell.column);
 }
 
 void GridController::cellsMoved()
@@ -520,18 +515,7 @@ void GridController::cellsMoved()
 
 // --- the end-of-edit step ----------------------------------------------------
 
-int GridController::notify(int code, int row, int column)
-{
-    GridNotification notification;
-    notification.code = code;
-    notification.row = row;
-    notification.column = column;
-    int result = 0;
-    emit m_owner->notified(notification, &result);
-    return result;
-}
-
-bool GridController::step()
+bool GridController::runEndEditStep()
 {
     if (m_inStep || !currentCell().isValid())
         return true;
@@ -540,16 +524,9 @@ bool GridController::step()
     const GridCellId cell = currentCell();
     if (!cell.isValid())
         return true;
-    if (notify(GridNotification::EndEdit, cell.row, cell.column) < 0) {
-        m_continue = false;
-        return false;
-    }
-    return true;
-}
-
-bool GridController::runEndEditStep()
-{
-    return step();
+    const bool accepted = !m_endEditHandler || m_endEditHandler(cell);
+    emit m_owner->endEditAnswered(cell.row, cell.column, accepted);
+    return accepted;
 }
 
 bool GridController::isOwnScroll() const
@@ -561,7 +538,7 @@ bool GridController::userStep()
 {
     if (isOwnScroll())
         return true;
-    return step();
+    return runEndEditStep();
 }
 
 bool GridController::cellPressed()
@@ -572,15 +549,13 @@ bool GridController::cellPressed()
     // Taking the focus ends an open editor; so does this where the window is
     // not active and no focus change reaches the editor.
     commitEditor();
-    m_continue = true;
-    step();
-    return m_continue;
+    return runEndEditStep();
 }
 
 void GridController::rightButtonReleased(QWidget *surface, const QPoint &position)
 {
     // A refused edit has been reported; no menu comes on top of its message.
-    if (!step())
+    if (!runEndEditStep())
         return;
     const GridCellId cell = cellAt(surface, position);
     if (cell.isValid())
@@ -589,7 +564,7 @@ void GridController::rightButtonReleased(QWidget *surface, const QPoint &positio
 
 void GridController::menuKeyPressed()
 {
-    if (!step())
+    if (!runEndEditStep())
         return;
     const GridCellId current = currentCell();
     if (!current.isValid() || m_model->fixedColumns() == 0)
@@ -605,11 +580,21 @@ void GridController::menuKeyPressed()
 void GridController::ownerResized()
 {
     if (!isOwnScroll())
-        step();
+        runEndEditStep();
     OwnScroll own(*this);
     m_view->setGeometry(m_owner->rect());
     if (m_widthBase > 0)
         showLastColumnWidth();
+}
+
+int GridController::fixedColumnWidth() const
+{
+    return m_model->columnWidth(0);
+}
+
+void GridController::resizeFixedColumn(int pixels)
+{
+    setColumnWidth(0, std::max(pixels, m_horizontalHeader->minimumSectionSize()));
 }
 
 // --- for tests ---------------------------------------------------------------

@@ -3,7 +3,7 @@
 // The working part of CGridCtrl: holds the model, the table view with its
 // headers and corner cell, and the open in-place editor, and carries out the
 // control's rules: the end-of-edit step and the moments it runs at, editing,
-// and the end-of-label-edit notification.
+// and the announcement of cells the user changed.
 
 #include "CGridCtrl.h"
 #include "GridEvents.h"
@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class CGridCell;
 class CInPlaceEdit;
@@ -67,8 +68,8 @@ public:
     void editCell(int row, int column);
     QWidget *editor() const;
     void discardEditor();
+    void setEndEditHandler(CGridCtrl::EndEditHandler handler) { m_endEditHandler = std::move(handler); }
     bool runEndEditStep();
-    bool continueFlag() const { return m_continue; }
     // The owner widget was resized: the step runs, then the table is laid out.
     void ownerResized();
 
@@ -89,6 +90,8 @@ public:
     void clearCell(const QModelIndex &index) override;
     bool dropText(const QModelIndex &index, const std::string &bytes) override;
     void cellsMoved() override;
+    int fixedColumnWidth() const override;
+    void resizeFixedColumn(int pixels) override;
 
 private:
     // Extra width the column shows beyond its own (see setWidthBase).
@@ -99,8 +102,6 @@ private:
     // Scrolls and layouts while it lives are the table's own: no step.
     class OwnScroll;
 
-    int notify(int code, int row, int column);
-    bool step();
     void openEditor(QLineEdit *lineEdit, const QModelIndex &index, bool arrowsLeave);
     // Ends the open editor as on focus loss: stores a changed text.
     void commitEditor();
@@ -124,7 +125,7 @@ private:
     QColor m_defaultBackground{255, 255, 224};
     int m_ownScroll = 0;
     bool m_inStep = false;
-    bool m_continue = true;
+    CGridCtrl::EndEditHandler m_endEditHandler;
     bool m_resetting = false;
     int m_widthBase = 0;
 };

@@ -61,17 +61,17 @@ bool GridCornerCell::handleMouse(QEvent *event)
             m_pressDropped = true;
             return true;
         }
-        if (onBorder(x) && columnWidth && setColumnWidth) {
+        if (onBorder(x)) {
             m_resizing = true;
             m_resizeFromX = x;
-            m_resizeFromWidth = columnWidth();
+            m_resizeFromWidth = m_events->fixedColumnWidth();
             return true;
         }
         m_pressDropped = !m_selectsAll;
         return m_pressDropped;
     case QEvent::MouseMove:
         if (m_resizing) {
-            setColumnWidth(m_resizeFromWidth + x - m_resizeFromX);
+            m_events->resizeFixedColumn(m_resizeFromWidth + x - m_resizeFromX);
             return true;
         }
         if (mouse->buttons() == Qt::NoButton) {

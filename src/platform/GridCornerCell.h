@@ -8,8 +8,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class GridEvents;
 class GridModel;
 class QAbstractButton;
@@ -23,10 +21,6 @@ public:
 
     QAbstractButton *button() const { return m_button; }
     void setSelectsAll(bool on) { m_selectsAll = on; }
-
-    // Width of the fixed column: as it is, and set by dragging the border.
-    std::function<int()> columnWidth;
-    std::function<void(int)> setColumnWidth;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -20,8 +20,8 @@ public:
     virtual ~GridEvents() = default;
 
     // A left-button press on a cell, header cells included: the table takes
-    // the focus (which ends an open editor), the continue flag is set and the
-    // end-of-edit step runs. False: the press is to be dropped.
+    // the focus (which ends an open editor) and the end-of-edit step runs.
+    // False: the step was turned down and the press is to be dropped.
     virtual bool cellPressed() = 0;
     // A right-button release over the table at `position` of `surface` (the
     // table's viewport, a header's viewport or the corner): the end-of-edit
@@ -48,4 +48,8 @@ public:
     virtual bool dropText(const QModelIndex &index, const std::string &bytes) = 0;
     // The cells moved on the screen (scroll, resize, new layout).
     virtual void cellsMoved() = 0;
+    // The width of the fixed column, and a new one dragged at the corner
+    // cell's border.
+    virtual int fixedColumnWidth() const = 0;
+    virtual void resizeFixedColumn(int pixels) = 0;
 };

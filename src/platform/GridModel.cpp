@@ -200,7 +200,7 @@ bool GridModel::contains(int row, int column) const
 bool GridModel::isEditable(int row, int column) const
 {
     return contains(row, column) && !isFixed(row, column)
-        && !(cellAt(row, column).state & CGridCtrl::StateReadOnly);
+        && !(cellAt(row, column).state & GridCellState::ReadOnly);
 }
 
 const CGridCell &GridModel::cellAt(int row, int column) const

@@ -5,7 +5,7 @@
 // included); the item model shows only the scrolling part, while the fixed
 // row and column are served as header data.
 
-#include "CGridCtrl.h"
+#include "GridTypes.h"
 
 #include <QAbstractTableModel>
 

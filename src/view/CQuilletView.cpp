@@ -1,77 +1,28 @@
 #include "CQuilletView.h"
 
 #include "CGridCtrl.h"
-#include "CodeRules.h"
-#include "CodeTableRows.h"
+#include "CodeCommands.h"
+#include "CodeTable.h"
 #include "CodeTreeModel.h"
 #include "CodeTreeView.h"
-#include "CrfReader.h"
-#include "CrfWriter.h"
-#include "DialogUnits.h"
+#include "CQuilletDoc.h"
 #include "EditedCodeList.h"
 #include "EditorForm.h"
-#include "FileIo.h"
 #include "PaneFocusKeys.h"
 #include "TextCodec.h"
 #include "TreeImages.h"
-#include "UserInteraction.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QLayout>
-#include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
+#include <utility>
 
-const char *const IllegalCodeName = "Illegal code name!";
-
-constexpr int RowNumberColumnWidth = 40;
-constexpr int TextColumnWidth = 150;
-constexpr int RowHeight = 24;
-constexpr int ColumnCount = 3;
-// The table's text is Arial whose lines are 15 pixels high, letters and
-// the room above and below them together.
-constexpr int TableLineHeight = 15;
-
-const QColor EmptyAreaBackground(255, 255, 224);
-
-QString fromPathBytes(const std::string &path)
+CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(parent)
 {
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
-}
-
-std::string toPathBytes(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QFont tableFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    // Letters take a little less than their line: find the letter size
-    // whose line is the wanted height.
-    font.setPixelSize(TableLineHeight);
-    const int line = QFontMetrics(font).height();
-    if (line > 0)
-        font.setPixelSize(std::max(1, (TableLineHeight * TableLineHeight + line / 2) / line));
-    return font;
-}
-
-}
-
-CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(parent), m_ui(ui)
-{
-    m_codes = new EditedCodeList(this);
-    m_treeModel = new CodeTreeModel(*m_codes, this);
-    m_tableRows = std::make_unique<CodeTableRows>(*m_codes);
+    m_doc = new CQuilletDoc(ui, this, this);
+    EditedCodeList &codes = m_doc->codes();
+    m_treeModel = new CodeTreeModel(codes, this);
 
     // The form, in a scroll area that scrolls it when the window is smaller.
     auto *scroller = new QScrollArea(this);
@@ -90,22 +41,17 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     m_grid->setObjectName(QStringLiteral("table"));
     form->place(m_tree, m_grid);
     new PaneFocusKeys(this, m_tree, m_grid);
-    m_grid->setRowSource(m_tableRows.get());
+    m_table = new ::CodeTable(codes, *m_grid, ui, this);
 
-    connect(m_grid, &CGridCtrl::notified, this, [this](const GridNotification &notification, int *result) {
-        switch (notification.code) {
-        case GridNotification::EndLabelEdit:
-            OnGridEndLabelEdit(notification, result);
-            break;
-        case GridNotification::EndEdit:
-            OnGridEndEdit(notification, result);
-            break;
-        default:
-            break;
-        }
+    const auto endEditStep = [this] { return m_grid->runEndEditStep(); };
+    m_doc->setEndEditStep(endEditStep);
+    m_commands = new CodeCommands(codes, ui, this, endEditStep, this);
+
+    connect(m_doc, &CQuilletDoc::fileOpened, this, [this] { m_tree->expand(m_treeModel->rootIndex()); });
+    connect(m_table, &::CodeTable::shown, this, [this] { markShownTable(); });
+    connect(m_table, &::CodeTable::codeMenuRequested, this, [this](std::size_t record, const QPoint &position) {
+        m_commands->showCodeMenu(record, position, false);
     });
-    connect(m_grid, &CGridCtrl::contextMenuRequested, this, &CQuilletView::onTableMenu);
-
     connect(m_tree, &CodeTreeView::leftPressed, this, &CQuilletView::OnTreeClick);
     connect(m_tree, &CodeTreeView::entered, this, [this](const QModelIndex &node) {
         const QPersistentModelIndex kept(node);
@@ -113,31 +59,20 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
         if (kept.isValid())
             showNode(kept);
     });
-    connect(m_tree, &CodeTreeView::deleteRequested, this, &CQuilletView::deleteCode);
-    connect(m_tree, &CodeTreeView::moveRequested, this, &CQuilletView::moveCode);
-    connect(m_tree, &CodeTreeView::codeMenuRequested, this,
-            [this](std::size_t index, const QPoint &globalPosition) {
-                // A refused edit has been reported; no menu comes on top of it.
-                if (m_grid->runEndEditStep() && index < m_codes->count())
-                    showCodeMenu(index, globalPosition, true);
-            });
-
-    // The table follows the code list. A new list empties it at once: its
-    // rows stand for records that are gone.
-    connect(m_codes, &EditedCodeList::aboutToReset, this, [this] {
-        m_grid->deleteAllItems();
-        m_tableRows->clear();
+    connect(m_tree, &CodeTreeView::deleteRequested, m_commands, &CodeCommands::deleteCode);
+    connect(m_tree, &CodeTreeView::moveRequested, m_commands, &CodeCommands::moveCode);
+    connect(m_tree, &CodeTreeView::moveToEndRequested, m_commands, &CodeCommands::moveCodeToEnd);
+    connect(m_tree, &CodeTreeView::rootMenuRequested, m_commands, &CodeCommands::showRootMenu);
+    connect(m_tree, &CodeTreeView::codeMenuRequested, this, [this](std::size_t index, const QPoint &position) {
+        // A refused edit has been reported; no menu comes on top of it.
+        if (m_grid->runEndEditStep() && index < m_doc->codes().count())
+            m_commands->showCodeMenu(index, position, true);
     });
-    connect(m_codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
-        m_attributesOfRemovedCode = shownRecord() == index;
-    });
-    connect(m_codes, &EditedCodeList::codeRemoved, this, &CQuilletView::followRemovedCode);
-    connect(m_codes, &EditedCodeList::codeMoved, this, &CQuilletView::followMovedCode);
 }
 
 CQuilletView::~CQuilletView()
 {
-    // The table reads rows from m_tableRows until it is gone.
+    // The table reads rows from the code table until it is gone.
     delete m_grid;
 }
 
@@ -148,7 +83,28 @@ QSize CQuilletView::sizeHint() const
 
 const CodeList &CQuilletView::codeList() const
 {
-    return m_codes->list();
+    return m_doc->codes().list();
+}
+
+const EditedCodeList &CQuilletView::editedList() const
+{
+    return m_doc->codes();
+}
+
+void CQuilletView::showRestoredList(CodeList list)
+{
+    m_doc->codes().restore(std::move(list));
+    m_tree->expand(m_treeModel->rootIndex());
+}
+
+CQuilletView::TableMode CQuilletView::tableMode() const
+{
+    return m_table->mode() == ::CodeTable::Mode::Codes ? CodeTable : AttributeTable;
+}
+
+const std::string &CQuilletView::currentCode() const
+{
+    return m_table->lastShownCode();
 }
 
 QTreeView *CQuilletView::tree() const
@@ -156,21 +112,16 @@ QTreeView *CQuilletView::tree() const
     return m_tree;
 }
 
+void CQuilletView::setSaveFileCalls(SaveFileCalls calls)
+{
+    m_doc->setSaveFileCalls(std::move(calls));
+}
+
 void CQuilletView::OnInitialUpdate()
 {
     shrinkFrameToForm();
-
-    m_tableFont = tableFont();
-    m_tableRows->setFont(m_tableFont);
-
     m_tree->configure(TreeImages::load());
-
-    m_grid->setTextDragAndDrop(true);
-    m_grid->setDefaultCellBackground(EmptyAreaBackground);
-    m_grid->setFixedCellSelection(true);
-    m_grid->setColumnsCollapsible(true);
-    m_grid->setRowCount(0);
-    m_grid->setColumnCount(0);
+    m_table->initialize();
 }
 
 void CQuilletView::shrinkFrameToForm()
@@ -186,433 +137,22 @@ void CQuilletView::shrinkFrameToForm()
     frame->resize(frame->size().boundedTo(fitting));
 }
 
-// --- commands -------------------------------------------------------------
+// --- commands, passed on -----------------------------------------------------
 
-void CQuilletView::OnFileNew()
-{
-    if (!saveModified())
-        return;
-    std::string name;
-    std::string author;
-    if (!m_ui.askNewCodeName(window(), name, author))
-        return;
-
-    // The list, the tree and the table start anew.
-    m_codes->startNew(name, author);
-    m_treeModel->setRoots({name});
-
-    m_grid->setRowCount(1);
-    m_grid->setColumnCount(ColumnCount);
-    SetHeaderCell("No.", 0);
-    SetHeaderCell("Code", 1);
-    SetHeaderCell("Short cut", 2);
-    AppendTableRow(std::string(), std::string(), false);
-    m_grid->setFixedRowCount(1);
-    m_grid->setFixedColumnCount(1);
-    m_tableRows->showAllRecords(0);
-
-    m_tableMode = CodeTable;
-    markShownTable(m_treeModel->rootIndex());
-}
-
-void CQuilletView::OnCodeName()
-{
-    std::string name = m_codes->list().name;
-    if (!m_ui.askRenameCode(window(), name))
-        return;
-    m_codes->setName(name);
-}
-
-void CQuilletView::OnFileOpen()
-{
-    if (!saveModified())
-        return;
-    const QString path = m_ui.chooseOpenPath(this, chooserFolder());
-    if (path.isEmpty())
-        return;
-    m_lastFolder = QFileInfo(path).absolutePath();
-    openFile(path);
-}
-
-bool CQuilletView::openFile(const QString &path)
-{
-    const CrfLoadResult result = m_codes->load(toPathBytes(QFileInfo(path).absoluteFilePath()));
-    if (!result.opened) {
-        m_ui.showMessage(this, QString::fromLatin1(CrfMessages::OpenFailed), UserInteraction::Icon::None);
-        return false;
-    }
-    m_treeModel->setRoots(result.names);
-    m_tableMode = CodeTable;
-    if (!result.reading.complete())
-        m_ui.showMessage(this, QString::fromStdString(result.reading.message()), UserInteraction::Icon::None);
-    RebuildTable(std::string());
-    m_tree->expand(m_treeModel->rootIndex());
-    return true;
-}
-
-void CQuilletView::showRestoredList(CodeList list)
-{
-    m_codes->restore(std::move(list));
-    const std::string &name = m_codes->list().name;
-    m_treeModel->setRoots(name.empty() ? std::vector<std::string>{} : std::vector<std::string>{name});
-    m_tableMode = CodeTable;
-    RebuildTable(std::string());
-    m_tree->expand(m_treeModel->rootIndex());
-}
-
-void CQuilletView::OnFileSave()
-{
-    save();
-}
-
-void CQuilletView::OnFileSaveAs()
-{
-    saveAs();
-}
-
-bool CQuilletView::save()
-{
-    // What is still being edited is saved too, once the table accepts it.
-    if (!m_grid->runEndEditStep())
-        return false;
-    QString path = fromPathBytes(m_codes->list().filePath);
-    if (path.isEmpty()) {
-        path = m_ui.chooseSavePath(this, chooserFolder());
-        if (path.isEmpty())
-            return false;
-        m_lastFolder = QFileInfo(path).absolutePath();
-    }
-    return saveTo(path);
-}
-
-bool CQuilletView::saveAs()
-{
-    if (!m_grid->runEndEditStep())
-        return false;
-    const QString path = m_ui.chooseSavePath(this, chooserFolder());
-    if (path.isEmpty())
-        return false;
-    m_lastFolder = QFileInfo(path).absolutePath();
-    return saveTo(path);
-}
-
-bool CQuilletView::saveTo(const QString &path)
-{
-    const std::string file = toPathBytes(path);
-    if (saveFileAtomically(file, writeCrf(m_codes->list()), m_saveFileCalls)) {
-        m_ui.showMessage(this, QString::fromLatin1(CrfMessages::SaveFailed), UserInteraction::Icon::None);
-        return false;
-    }
-    m_codes->setFilePath(file);
-    m_codes->setModified(false);
-    return true;
-}
-
-QString CQuilletView::chooserFolder() const
-{
-    // The folder of the file being edited, else the last one chosen.
-    const std::string &file = m_codes->list().filePath;
-    return file.empty() ? m_lastFolder : QFileInfo(fromPathBytes(file)).absolutePath();
-}
-
-bool CQuilletView::isModified() const
-{
-    return m_codes->isModified();
-}
-
-bool CQuilletView::saveModified()
-{
-    // A code or default value still being typed is unsaved work too: the
-    // step commits it first. A rejected one has been reported and is not
-    // part of the code list, so the question goes on as after a tree click;
-    // but it cannot be saved either, so Yes then stops the command.
-    const bool accepted = m_grid->runEndEditStep();
-    if (!m_codes->isModified())
-        return true;
-    const CodeList &list = m_codes->list();
-    const QString shown = list.filePath.empty() ? TextCodec::toScreen(list.name)
-                                                : QFileInfo(fromPathBytes(list.filePath)).fileName();
-    switch (m_ui.askYesNoCancel(window(), QStringLiteral("Save changes to %1?").arg(shown))) {
-    case UserInteraction::Answer::Yes:
-        return accepted && save();
-    case UserInteraction::Answer::No:
-        return true;
-    case UserInteraction::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
-// --- editing the list -------------------------------------------------------
-
-void CQuilletView::deleteCode(std::size_t index)
-{
-    if (index >= m_codes->count() || !m_grid->runEndEditStep() || index >= m_codes->count())
-        return;
-    const QString code = TextCodec::toDisplay(m_codes->recordAt(index).Code);
-    if (!m_ui.askYesNo(window(), QStringLiteral("Delete code %1?").arg(code)))
-        return;
-    m_codes->removeCode(index);
-}
-
-void CQuilletView::moveCode(std::size_t index, int step)
-{
-    const std::size_t count = m_codes->count();
-    if (index >= count || (step < 0 && index == 0) || (step > 0 && index + 1 >= count))
-        return;
-    if (!m_grid->runEndEditStep())
-        return;
-    m_codes->swapWithNext(step < 0 ? index - 1 : index);
-}
-
-// --- the table following the code list ------------------------------------------
-
-std::size_t CQuilletView::shownRecord() const
-{
-    if (m_tableMode != AttributeTable || m_grid->rowCount() <= 1)
-        return CodeList::npos;
-    return m_codes->list().findFirst(m_currentCode);
-}
-
-void CQuilletView::followRemovedCode(std::size_t index)
-{
-    if (std::exchange(m_attributesOfRemovedCode, false)) {
-        // The attributes of a code that is gone give way to the codes.
-        m_tableMode = CodeTable;
-        RebuildTable(std::string());
-        return;
-    }
-    if (m_tableMode != CodeTable)
-        return;
-    const int row = m_tableRows->rowOfRecord(index);
-    m_tableRows->recordRemoved(row, index);
-    if (row <= 0)
-        return;
-    m_grid->removeRow(row);
-    renumberStoredRows(row);
-}
-
-void CQuilletView::followMovedCode(std::size_t from, std::size_t to)
-{
-    if (m_tableMode == AttributeTable) {
-        // With a repeated code, the record the table shows may have changed.
-        const CodeList &list = m_codes->list();
-        if (list.recordAt(from).Code == m_currentCode && list.recordAt(to).Code == m_currentCode)
-            RebuildTable(m_currentCode);
-        return;
-    }
-    // Rows keep their records; the records changed places, and the rows
-    // with them, cells typed into included.
-    const int first = m_tableRows->rowOfRecord(from);
-    const int second = m_tableRows->rowOfRecord(to);
-    if (first <= 0 || second <= 0)
-        return;
-    m_grid->swapRows(first, second);
-    renumberStoredRow(first);
-    renumberStoredRow(second);
-}
-
-void CQuilletView::renumberStoredRows(int fromRow)
-{
-    for (int row = fromRow, rows = m_grid->rowCount(); row < rows; ++row)
-        renumberStoredRow(row);
-}
-
-// Rows read from the code list number themselves; stored rows carry their
-// number as the text of their "No." cell.
-void CQuilletView::renumberStoredRow(int row)
-{
-    if (!m_grid->isRowSourced(row))
-        m_grid->setCellText(row, 0, std::to_string(row));
-}
-
-// --- context menus -----------------------------------------------------------
-
-void CQuilletView::showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys)
-{
-    const bool exists = index < m_codes->count();
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("codeMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [&](const char *text, const char *keys, const char *name, bool enabled, auto command) {
-        QAction *action = menu->addAction(withKeys ? QStringLiteral("%1\t%2").arg(QLatin1String(text), QLatin1String(keys))
-                                                   : QLatin1String(text));
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    add("Delete Code", "Del", "deleteCode", exists, [this, index] { deleteCode(index); });
-    add("Move Up", "Alt+Up", "moveUp", exists && index > 0, [this, index] { moveCode(index, -1); });
-    add("Move Down", "Alt+Down", "moveDown", exists && index + 1 < m_codes->count(),
-        [this, index] { moveCode(index, 1); });
-    menu->popup(globalPosition);
-}
-
-void CQuilletView::onTableMenu(int row, int column, const QPoint &globalPosition)
-{
-    // The number cell of a code-table row; a row that shows no record yet
-    // offers the commands disabled.
-    if (m_tableMode != CodeTable || column != 0 || row < 1 || m_grid->fixedColumnCount() == 0)
-        return;
-    showCodeMenu(m_tableRows->recordOfRow(row), globalPosition, false);
-}
-
-// --- the table --------------------------------------------------------------
-
-void CQuilletView::SetHeaderCell(const std::string &text, int column)
-{
-    if (column < 0 || column >= m_grid->columnCount())
-        return;
-    m_grid->setCellText(0, column, text);
-    m_grid->setCellFont(0, column, m_tableFont);
-    m_grid->setColumnWidth(column, column == 0 ? RowNumberColumnWidth : TextColumnWidth);
-    if (m_grid->rowCount() >= 1)
-        m_grid->setRowHeight(0, RowHeight);
-}
-
-void CQuilletView::AppendTableRow(const std::string &first, const std::string &second, bool nameReadOnly)
-{
-    const int row = m_grid->rowCount();
-    m_grid->setRowCount(row + 1);
-    m_grid->setCellText(row, 0, std::to_string(row));
-    m_grid->setCellFont(row, 0, m_tableFont);
-
-    const int columns = m_grid->columnCount();
-    for (int column = 1; column < columns; ++column) {
-        const std::string &text = column == 1 ? first : column == 2 ? second : std::string();
-        m_grid->setCell(row, column, text, CodeTableRows::CellBackground, CodeTableRows::CellText);
-        m_grid->setCellFont(row, column, m_tableFont);
-    }
-    if (nameReadOnly)
-        m_grid->setCellState(row, 1, m_grid->cellState(row, 1) | CGridCtrl::StateReadOnly);
-    else if (columns > 2)
-        m_grid->setCellType<CGridCellNumeric>(row, 2);
-    m_grid->setRowHeight(row, RowHeight);
-}
-
-void CQuilletView::RebuildTable(const std::string &code)
-{
-    m_grid->deleteAllItems();
-    m_grid->setRowCount(1);
-    m_grid->setColumnCount(ColumnCount);
-
-    if (m_tableMode == CodeTable) {
-        SetHeaderCell("No.", 0);
-        SetHeaderCell("Code", 1);
-        SetHeaderCell("Short cut", 2);
-        m_grid->setFixedRowCount(1);
-        m_grid->setFixedColumnCount(1);
-        // A row per record, read from the code list itself, then the row
-        // for a new code.
-        const std::size_t count = m_codes->count();
-        m_tableRows->showAllRecords(count);
-        m_grid->appendSourcedRows(int(count), RowHeight);
-        AppendTableRow(std::string(), std::string(), false);
-        markShownTable(m_treeModel->rootIndex());
-        return;
-    }
-
-    m_tableRows->clear();
-    SetHeaderCell("No.", 0);
-    SetHeaderCell("Attribute Name", 1);
-    SetHeaderCell("Default Value", 2);
-    m_grid->setFixedRowCount(1);
-    m_grid->setFixedColumnCount(1);
-    const std::size_t index = m_codes->list().findFirst(code);
-    if (index == CodeList::npos)
-        return;
-    const CodeData &record = m_codes->recordAt(index);
-    for (int k = 1; k <= CodeRules::AttributeCount; ++k)
-        AppendTableRow(CodeRules::attributeLabel(k), record.defaultValue(k), true);
-    m_currentCode = record.Code;
-    markShownTable(m_treeModel->codeIndex(index));
-}
-
-void CQuilletView::markShownTable(const QModelIndex &node)
-{
-    m_tree->markShownNode(node);
-    m_grid->setTableName(m_tableMode == CodeTable
-                             ? QStringLiteral("Code table")
-                             : QStringLiteral("Attributes of %1").arg(TextCodec::toDisplay(m_currentCode)));
-}
-
-void CQuilletView::OnGridEndLabelEdit(const GridNotification &notification, int *result)
-{
-    // A code typed into the last row gets a fresh empty row below it at once.
-    if (notification.row == m_grid->rowCount() - 1 && notification.column == 1 && m_tableMode == CodeTable)
-        AppendTableRow(std::string(), std::string(), false);
-    *result = 0;
-}
-
-// --- edit commit --------------------------------------------------------------
-
-void CQuilletView::OnGridEndEdit(const GridNotification &notification, int *result)
-{
-    *result = 0;
-    const int row = notification.row;
-    const int column = notification.column;
-    if (row <= 0)
-        return;
-
-    if (m_tableMode == AttributeTable) {
-        if (row <= CodeRules::AttributeCount)
-            m_codes->setDefault(m_currentCode, row, m_grid->cellText(row, 2));
-        return;
-    }
-
-    // A shortcut holds two characters whichever cell of its row the step
-    // reports, and also when the row is turned down.
-    const std::string typedShortcut = m_grid->cellText(row, 2);
-    if (typedShortcut.size() > CodeRules::MaxShortcutLength)
-        m_grid->setCellText(row, 2, CodeRules::cutShortcut(typedShortcut));
-
-    // The code is checked through whichever cell the row is left by: a
-    // repeated code would have attribute edits of the second reach the first.
-    const std::string code = m_grid->cellText(row, 1);
-    if ((column == 1 || !code.empty()) && isDuplicateCode(code, row)) {
-        rejectCode(row);
-        *result = -1;
-        return;
-    }
-    if (code.empty())
-        return;
-
-    // A row keeps the record it was first committed to. New rows committed
-    // in table order give row r record r - 1; a new row committed while a
-    // new row above it is still empty gets the next record all the same,
-    // and the row above later gets one of its own instead of overwriting it.
-    const std::string shortcut = m_grid->cellText(row, 2);
-    std::size_t index = m_tableRows->recordOfRow(row);
-    if (index == CodeTableRows::None) {
-        index = m_codes->count();
-        m_tableRows->setRecordOfRow(row, index);
-    }
-    CommitCodeRow(int(index) + 1, code, shortcut);
-}
-
-bool CQuilletView::isDuplicateCode(const std::string &code, int row) const
-{
-    // The table's data rows, the empty row for a new code included; row 0
-    // is the header.
-    return CodeRules::isDuplicate(code, std::size_t(row - 1), std::size_t(m_grid->rowCount() - 1),
-                                  [this](std::size_t i) { return m_grid->cellText(int(i) + 1, 1); });
-}
-
-void CQuilletView::rejectCode(int row)
-{
-    m_ui.showMessage(window(), QString::fromLatin1(IllegalCodeName), UserInteraction::Icon::Warning);
-    m_grid->setFocus();
-    m_grid->editCell(row, 1);
-}
+void CQuilletView::OnFileNew() { m_doc->newList(); }
+void CQuilletView::OnFileOpen() { m_doc->open(); }
+void CQuilletView::OnFileSave() { m_doc->save(); }
+void CQuilletView::OnFileSaveAs() { m_doc->saveAs(); }
+void CQuilletView::OnCodeName() { m_doc->rename(); }
+bool CQuilletView::openFile(const QString &path) { return m_doc->openFile(path); }
+bool CQuilletView::isModified() const { return m_doc->isModified(); }
+bool CQuilletView::saveModified() { return m_doc->saveModified(); }
+void CQuilletView::deleteCode(std::size_t index) { m_commands->deleteCode(index); }
+void CQuilletView::moveCode(std::size_t index, int step) { m_commands->moveCode(index, step); }
 
 void CQuilletView::CommitCodeRow(int row, const std::string &code, const std::string &shortcut)
 {
-    // The tree follows the code list: the record's node shows its new code,
-    // a new record gets its node and eight attribute nodes under the root.
-    if (row >= 1 && std::size_t(row) <= m_codes->count())
-        m_codes->updateCode(std::size_t(row) - 1, code, shortcut);
-    else
-        m_codes->appendCode(code, shortcut);
+    m_table->commitCode(row >= 1 ? std::size_t(row - 1) : NotFound, code, shortcut);
 }
 
 // --- the code tree -------------------------------------------------------------
@@ -631,24 +171,30 @@ void CQuilletView::OnTreeClick(const QPoint &position)
 
 void CQuilletView::showNode(const QModelIndex &node)
 {
-    std::string text = m_treeModel->bytes(node);
     switch (m_treeModel->kind(node)) {
     case CodeTreeModel::NodeKind::Root:
-        m_tableMode = CodeTable;
+        m_table->showCodes();
         break;
     case CodeTreeModel::NodeKind::Code:
-        m_tableMode = AttributeTable;
-        break;
     case CodeTreeModel::NodeKind::Attribute:
-        text = m_treeModel->bytes(node.parent());
-        m_tableMode = AttributeTable;
+        m_table->showAttributes(m_treeModel->codeOf(node));
+        // A repeated code shows its first record's values; the mark goes to
+        // the node that was chosen.
+        markShownTable(m_treeModel->kind(node) == CodeTreeModel::NodeKind::Code ? node : node.parent());
         break;
     case CodeTreeModel::NodeKind::None:
+        break;
+    }
+}
+
+void CQuilletView::markShownTable(const QModelIndex &node)
+{
+    if (m_table->mode() == ::CodeTable::Mode::Codes) {
+        m_tree->markShownNode(m_treeModel->rootIndex());
+        m_grid->setTableName(QStringLiteral("Code table"));
         return;
     }
-    RebuildTable(text);
-    // A repeated code shows its first record's values; the mark stays on the
-    // node that was chosen.
-    if (m_tableMode == AttributeTable)
-        markShownTable(m_treeModel->kind(node) == CodeTreeModel::NodeKind::Attribute ? node.parent() : node);
+    const std::size_t record = m_table->shownRecord();
+    m_tree->markShownNode(node.isValid() ? node : record == NotFound ? QModelIndex() : m_treeModel->codeIndex(record));
+    m_grid->setTableName(QStringLiteral("Attributes of %1").arg(TextCodec::toDisplay(m_table->lastShownCode())));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // The editor: the code tree at the left, the table at the right, and the
-// code list they show.
+// code list they show. The view lays out the form and wires the parts
+// together: the document (the code list and the file commands), the tree,
+// the table and the commands that edit the list. Its commands pass on to
+// the part that carries them out.
 //
 // PUBLIC CONTRACT: the application shell and the tests are written against
 // the public part of this header. Private members may be added freely.
@@ -9,22 +12,21 @@
 #include "CodeList.h"
 #include "FileIo.h"
 
-#include <QFont>
+#include <QModelIndex>
 #include <QWidget>
 
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <utility>
 
 class CGridCtrl;
-class CodeTableRows;
+class CodeCommands;
+class CodeTable;
 class CodeTreeModel;
 class CodeTreeView;
+class CQuilletDoc;
 class EditedCodeList;
 class QTreeView;
 class UserInteraction;
-struct GridNotification;
 
 class CQuilletView : public QWidget
 {
@@ -67,74 +69,39 @@ public:
     // Returns true when the caller may go on (discarding the code list).
     bool saveModified();
 
-    // Table operations.
-    void SetHeaderCell(const std::string &text, int column);
-    void AppendTableRow(const std::string &first, const std::string &second, bool nameReadOnly);
-    void RebuildTable(const std::string &code);
+    // Commits code and shortcut as the table does for row `row`: into the
+    // record the row shows (row r shows record r - 1), or a new record.
     void CommitCodeRow(int row, const std::string &code, const std::string &shortcut);
 
     // State, for the shell and the tests.
+    CQuilletDoc *document() const { return m_doc; }
     const CodeList &codeList() const;
-    const EditedCodeList &editedList() const { return *m_codes; }
-    TableMode tableMode() const { return m_tableMode; }
-    const std::string &currentCode() const { return m_currentCode; }
+    const EditedCodeList &editedList() const;
+    TableMode tableMode() const;
+    // The code of the last attribute table shown.
+    const std::string &currentCode() const;
     CGridCtrl *grid() const { return m_grid; }
     QTreeView *tree() const;
 
     // Test seam: the system calls a save makes (empty members: the real ones).
-    void setSaveFileCalls(SaveFileCalls calls) { m_saveFileCalls = std::move(calls); }
+    void setSaveFileCalls(SaveFileCalls calls);
 
-    // The form's size: 411 x 200 dialog units.
+    // The form's size.
     QSize sizeHint() const override;
 
 private:
-    // Notification handlers of the table control and the code tree.
-    void OnGridEndLabelEdit(const GridNotification &notification, int *result);
-    void OnGridEndEdit(const GridNotification &notification, int *result);
     void OnTreeClick(const QPoint &position);
     // A click on a node, or Enter on it: the table shows what it stands for.
     void showNode(const QModelIndex &node);
-    // Marks the node whose table is on screen and names the table for
-    // screen readers.
-    void markShownTable(const QModelIndex &node);
-
-    // Whether a "Code" cell of another row than `row` shows `code`.
-    bool isDuplicateCode(const std::string &code, int row) const;
-    // Turns down the code in row `row`: the message, then the editor open
-    // again on the row's "Code" cell.
-    void rejectCode(int row);
+    // Marks the node whose table is on screen (`node`, or the one the table
+    // stands for) and names the table for screen readers.
+    void markShownTable(const QModelIndex &node = QModelIndex());
     void shrinkFrameToForm();
 
-    // The table following the code list.
-    void followRemovedCode(std::size_t index);
-    void followMovedCode(std::size_t from, std::size_t to);
-    void renumberStoredRows(int fromRow);
-    void renumberStoredRow(int row);
-    // The record the attribute table shows, or npos.
-    std::size_t shownRecord() const;
-
-    // Context menus of a code node and of a code-table row's number cell.
-    void showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys);
-    void onTableMenu(int row, int column, const QPoint &globalPosition);
-
-    // File commands; each returns whether the code list was saved.
-    bool save();
-    bool saveAs();
-    bool saveTo(const QString &path);
-    // Where the file choosers start.
-    QString chooserFolder() const;
-
-    UserInteraction &m_ui;
-    TableMode m_tableMode = CodeTable;
-    bool m_attributesOfRemovedCode = false;
-    EditedCodeList *m_codes = nullptr;
-    std::string m_currentCode;
+    CQuilletDoc *m_doc = nullptr;
     CGridCtrl *m_grid = nullptr;
     CodeTreeView *m_tree = nullptr;
     CodeTreeModel *m_treeModel = nullptr;
-    std::unique_ptr<CodeTableRows> m_tableRows;
-    QFont m_tableFont;
-    SaveFileCalls m_saveFileCalls;
-    // The folder of the last file chosen in this session.
-    QString m_lastFolder;
+    ::CodeTable *m_table = nullptr;
+    CodeCommands *m_commands = nullptr;
 };

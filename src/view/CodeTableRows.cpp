@@ -21,14 +21,14 @@ void CodeTableRows::setFont(const QFont &font)
 
 void CodeTableRows::showAllRecords(std::size_t count)
 {
-    m_records.assign(count + 1, None);
+    m_records.assign(count + 1, NotFound);
     for (std::size_t i = 0; i < count; ++i)
         m_records[i + 1] = i;
 }
 
 std::size_t CodeTableRows::recordOfRow(int row) const
 {
-    return row >= 0 && std::size_t(row) < m_records.size() ? m_records[std::size_t(row)] : None;
+    return row >= 0 && std::size_t(row) < m_records.size() ? m_records[std::size_t(row)] : NotFound;
 }
 
 int CodeTableRows::rowOfRecord(std::size_t record) const
@@ -45,7 +45,7 @@ void CodeTableRows::setRecordOfRow(int row, std::size_t record)
     if (row < 0)
         return;
     if (m_records.size() <= std::size_t(row))
-        m_records.resize(std::size_t(row) + 1, None);
+        m_records.resize(std::size_t(row) + 1, NotFound);
     m_records[std::size_t(row)] = record;
 }
 
@@ -54,8 +54,29 @@ void CodeTableRows::recordRemoved(int row, std::size_t record)
     if (row >= 0 && std::size_t(row) < m_records.size())
         m_records.erase(m_records.begin() + row);
     for (std::size_t &shown : m_records) {
-        if (shown != None && shown > record)
+        if (shown != NotFound && shown > record)
             --shown;
+    }
+}
+
+void CodeTableRows::recordMoved(int fromRow, int toRow, std::size_t from, std::size_t to)
+{
+    const auto row = [this](int r) { return m_records.begin() + r; };
+    if (fromRow <= 0 || toRow <= 0 || std::size_t(std::max(fromRow, toRow)) >= m_records.size())
+        return;
+    if (fromRow < toRow)
+        std::rotate(row(fromRow), row(fromRow) + 1, row(toRow) + 1);
+    else
+        std::rotate(row(toRow), row(fromRow), row(fromRow) + 1);
+    for (std::size_t &shown : m_records) {
+        if (shown == NotFound)
+            continue;
+        if (shown == from)
+            shown = to;
+        else if (from < to && shown > from && shown <= to)
+            --shown;
+        else if (to < from && shown >= to && shown < from)
+            ++shown;
     }
 }
 
@@ -64,7 +85,7 @@ std::string CodeTableRows::cellText(int row, int column) const
     if (column == 0)
         return std::to_string(row);
     const std::size_t record = recordOfRow(row);
-    if (record == None || record >= m_codes.count())
+    if (record == NotFound || record >= m_codes.count())
         return {};
     const CodeData &data = m_codes.recordAt(record);
     return column == 1 ? data.Code : column == 2 ? data.Shortcut : std::string();

@@ -10,6 +10,7 @@
 
 #include "CGridCellNumeric.h"
 #include "GridRowSource.h"
+#include "NotFound.h"
 
 #include <cstddef>
 #include <string>
@@ -23,8 +24,6 @@ class EditedCodeList;
 class CodeTableRows : public GridRowSource
 {
 public:
-    static constexpr std::size_t None = static_cast<std::size_t>(-1);
-
     explicit CodeTableRows(const EditedCodeList &codes);
 
     // White cells with black text in the table font; the view gives rows it
@@ -35,7 +34,8 @@ public:
     // The cells' font; "Short cut" cells are numeric.
     void setFont(const QFont &font);
 
-    // Row r (1..count) shows record r - 1; no other row shows a record.
+    // Row r (1..count) shows record r - 1; no other row shows a record
+    // (NotFound).
     void showAllRecords(std::size_t count);
     void clear() { m_records.clear(); }
 
@@ -45,6 +45,9 @@ public:
     void setRecordOfRow(int row, std::size_t record);
     // The record has left the list and its row the table.
     void recordRemoved(int row, std::size_t record);
+    // The record moved from `from` to `to` in the list, and its row from
+    // `fromRow` to `toRow` in the table; the rows between moved by one.
+    void recordMoved(int fromRow, int toRow, std::size_t from, std::size_t to);
 
     // --- GridRowSource ---------------------------------------------------------
     std::string cellText(int row, int column) const override;

@@ -6,49 +6,52 @@
 
 #include <utility>
 
-namespace {
-constexpr std::size_t Gone = static_cast<std::size_t>(-1);
-}
-
 CodeTreeModel::CodeTreeModel(const EditedCodeList &codes, QObject *parent)
     : QAbstractItemModel(parent), m_codes(codes)
 {
-    connect(&codes, &EditedCodeList::aboutToReset, this, [this] {
-        m_changing = true;
+    const auto changing = [this] { m_changing = true; };
+    connect(&codes, &EditedCodeList::aboutToReset, this, [this, changing] {
+        changing();
         beginResetModel();
     });
     connect(&codes, &EditedCodeList::reset, this, [this] {
         endResetModel();
-        ensureRoot();
         m_changing = false;
     });
-    connect(&codes, &EditedCodeList::codeAboutToBeInserted, this, &CodeTreeModel::beforeInsert);
-    connect(&codes, &EditedCodeList::codeInserted, this, [this] {
-        endInsertRows();
-        m_changing = false;
+    connect(&codes, &EditedCodeList::rootAboutToBeAdded, this, [this] {
+        beginInsertRows(QModelIndex(), 0, 0);
     });
-    connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t code) {
-        m_changing = true;
+    connect(&codes, &EditedCodeList::rootAdded, this, [this] { endInsertRows(); });
+    connect(&codes, &EditedCodeList::codeAboutToBeInserted, this, [this, changing](std::size_t code) {
+        changing();
+        beginInsertRows(rootIndex(), int(code), int(code));
+    });
+    connect(&codes, &EditedCodeList::codeInserted, this, &CodeTreeModel::afterInsert);
+    connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this, changing](std::size_t code) {
+        changing();
         beginRemoveRows(rootIndex(), int(code), int(code));
     });
     connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTreeModel::afterRemove);
-    connect(&codes, &EditedCodeList::codeAboutToMove, this, [this](std::size_t from, std::size_t to) {
+    connect(&codes, &EditedCodeList::codeAboutToMove, this, [this, changing](std::size_t from, std::size_t to) {
         // Qt names the place before which the row goes, in the old order.
         const int before = int(to > from ? to + 1 : to);
-        m_changing = true;
+        changing();
         beginMoveRows(rootIndex(), int(from), int(from), rootIndex(), before);
     });
     connect(&codes, &EditedCodeList::codeMoved, this, &CodeTreeModel::afterMove);
+    connect(&codes, &EditedCodeList::codesAboutToBeSorted, this, [this, changing] {
+        changing();
+        emit layoutAboutToBeChanged();
+    });
+    connect(&codes, &EditedCodeList::codesSorted, this, &CodeTreeModel::afterSort);
     connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t code) {
         const QModelIndex node = codeIndex(code);
         emit dataChanged(node, node, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
     });
     connect(&codes, &EditedCodeList::nameChanged, this, [this] {
-        if (m_roots.empty())
-            return;
-        m_roots.front() = m_codes.list().name;
         const QModelIndex root = rootIndex();
-        emit dataChanged(root, root, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
+        if (root.isValid())
+            emit dataChanged(root, root, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
     });
 }
 
@@ -59,69 +62,68 @@ void CodeTreeModel::setImages(const TreeImages::Set &images)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
-void CodeTreeModel::setRoots(std::vector<std::string> texts)
-{
-    beginResetModel();
-    m_roots = std::move(texts);
-    endResetModel();
-    ensureRoot();
-}
-
-void CodeTreeModel::ensureRoot()
-{
-    if (m_codes.count() > 0)
-        addMissingRoot();
-}
-
-void CodeTreeModel::addMissingRoot()
-{
-    if (!m_roots.empty())
-        return;
-    beginInsertRows(QModelIndex(), 0, 0);
-    m_roots.push_back(m_codes.list().name);
-    endInsertRows();
-}
-
-void CodeTreeModel::beforeInsert(std::size_t code)
-{
-    m_changing = true;
-    addMissingRoot();
-    beginInsertRows(rootIndex(), int(code), int(code));
-}
-
 template<class NewCode>
-void CodeTreeModel::moveAttributeIndexes(NewCode newCode)
+void CodeTreeModel::moveNodeIndexes(NewCode newCode, bool codeNodesToo)
 {
     const QModelIndexList indexes = persistentIndexList();
     QModelIndexList from;
     QModelIndexList to;
     for (const QModelIndex &index : indexes) {
-        if (index.internalId() < FirstAttributeId)
+        const bool attribute = index.internalId() >= FirstAttributeId;
+        if (!attribute && !(codeNodesToo && index.internalId() == CodeId))
             continue;
-        const std::size_t oldCode = std::size_t(index.internalId() - FirstAttributeId);
+        const std::size_t oldCode = attribute ? std::size_t(index.internalId() - FirstAttributeId)
+                                              : std::size_t(index.row());
         const std::size_t code = newCode(oldCode);
         if (code == oldCode)
             continue;
         from << index;
-        to << (code == Gone ? QModelIndex() : createIndex(index.row(), 0, FirstAttributeId + code));
+        if (code == NotFound)
+            to << QModelIndex();
+        else if (attribute)
+            to << createIndex(index.row(), 0, FirstAttributeId + code);
+        else
+            to << createIndex(int(code), 0, CodeId);
     }
     if (!from.isEmpty())
         changePersistentIndexList(from, to);
 }
 
+void CodeTreeModel::afterInsert(std::size_t inserted)
+{
+    endInsertRows();
+    moveNodeIndexes([inserted](std::size_t code) { return code < inserted ? code : code + 1; }, false);
+    m_changing = false;
+}
+
 void CodeTreeModel::afterRemove(std::size_t removed)
 {
     endRemoveRows();
-    moveAttributeIndexes([removed](std::size_t code) {
-        return code < removed ? code : code == removed ? Gone : code - 1;
-    });
+    moveNodeIndexes([removed](std::size_t code) {
+        return code < removed ? code : code == removed ? NotFound : code - 1;
+    }, false);
     m_changing = false;
 }
 
 void CodeTreeModel::afterMove(std::size_t from, std::size_t to)
 {
     endMoveRows();
-    moveAttributeIndexes([from, to](std::size_t code) { return code == from ? to : code == to ? from : code; });
+    moveNodeIndexes([from, to](std::size_t code) {
+        if (code == from)
+            return to;
+        if (from < to && code > from && code <= to)
+            return code - 1;
+        if (to < from && code >= to && code < from)
+            return code + 1;
+        return code;
+    }, false);
+    m_changing = false;
+}
+
+void CodeTreeModel::afterSort(const std::vector<std::size_t> &newIndex)
+{
+    moveNodeIndexes([&newIndex](std::size_t code) { return code < newIndex.size() ? newIndex[code] : code; }, true);
+    emit layoutChanged();
     m_changing = false;
 }
 
@@ -141,12 +143,12 @@ CodeTreeModel::NodeKind CodeTreeModel::kind(const QModelIndex &index) const
 
 QModelIndex CodeTreeModel::rootIndex() const
 {
-    return m_roots.empty() ? QModelIndex() : createIndex(0, 0, TopLevelId);
+    return m_codes.rootTitles().empty() ? QModelIndex() : createIndex(0, 0, TopLevelId);
 }
 
 QModelIndex CodeTreeModel::codeIndex(std::size_t code) const
 {
-    return code < m_codes.count() && !m_roots.empty() ? createIndex(int(code), 0, CodeId) : QModelIndex();
+    return code < m_codes.count() && !m_codes.rootTitles().empty() ? createIndex(int(code), 0, CodeId) : QModelIndex();
 }
 
 std::size_t CodeTreeModel::codeOf(const QModelIndex &index) const
@@ -157,7 +159,7 @@ std::size_t CodeTreeModel::codeOf(const QModelIndex &index) const
     case NodeKind::Attribute:
         return std::size_t(index.internalId() - FirstAttributeId);
     default:
-        return Gone;
+        return NotFound;
     }
 }
 
@@ -165,7 +167,7 @@ std::string CodeTreeModel::bytes(const QModelIndex &index) const
 {
     switch (kind(index)) {
     case NodeKind::Root:
-        return m_roots[std::size_t(index.row())];
+        return m_codes.rootTitles()[std::size_t(index.row())];
     case NodeKind::Code:
         return m_codes.recordAt(std::size_t(index.row())).Code;
     case NodeKind::Attribute:
@@ -209,7 +211,7 @@ int CodeTreeModel::rowCount(const QModelIndex &parent) const
 {
     switch (kind(parent)) {
     case NodeKind::None:
-        return int(m_roots.size());
+        return int(m_codes.rootTitles().size());
     case NodeKind::Root:
         return parent.row() == 0 ? int(m_codes.count()) : 0;
     case NodeKind::Code:

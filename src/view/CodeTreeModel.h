@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "NotFound.h"
+
 class EditedCodeList;
 
 class CodeTreeModel : public QAbstractItemModel
@@ -32,13 +34,8 @@ public:
 
     void setImages(const TreeImages::Set &images);
 
-    // The top-level nodes: normally one root node, none before a list is
-    // made or when a file without a NAME line and without codes was read,
-    // and one per NAME line of a file that has several. Codes always hang
-    // under the first; it follows the code list's name, and is added with
-    // that name when a code arrives while there is none.
-    void setRoots(std::vector<std::string> texts);
-    int rootCount() const { return int(m_roots.size()); }
+    // The top-level nodes are the code list's root titles; codes always hang
+    // under the first.
 
     // Whether the tree is between the two halves of a change of the list:
     // what the tree view does then (a current node moved off a removed one)
@@ -72,21 +69,18 @@ private:
     static constexpr quintptr CodeId = 1;
     static constexpr quintptr FirstAttributeId = 2;
 
-    // A root node with the list's name when there is none and there are
-    // codes (ensureRoot), or a code is about to arrive (addMissingRoot).
-    void ensureRoot();
-    void addMissingRoot();
-    void beforeInsert(std::size_t code);
+    void afterInsert(std::size_t code);
     void afterRemove(std::size_t code);
     void afterMove(std::size_t from, std::size_t to);
+    void afterSort(const std::vector<std::size_t> &newIndex);
     // Persistent attribute indexes hang on their code's position, which
     // Qt does not update when a code above them moves: `newCode` maps an old
-    // position to the new one (npos: gone).
+    // position to the new one (NotFound: gone). With `codeNodesToo` the code
+    // nodes' persistent indexes are moved as well (a change of layout).
     template<class NewCode>
-    void moveAttributeIndexes(NewCode newCode);
+    void moveNodeIndexes(NewCode newCode, bool codeNodesToo);
 
     const EditedCodeList &m_codes;
-    std::vector<std::string> m_roots;
     TreeImages::Set m_images;
     bool m_changing = false;
 };

@@ -183,21 +183,21 @@ void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &global
 {
     if (m_model->kind(node) == CodeTreeModel::NodeKind::Code)
         emit codeMenuRequested(m_model->codeOf(node), globalPosition);
+    else if (node.isValid() && node == m_model->rootIndex())
+        emit rootMenuRequested(globalPosition);
 }
 
-bool CodeTreeView::selectedCode(std::size_t *code) const
+std::optional<std::size_t> CodeTreeView::selectedCode() const
 {
     const QModelIndex node = currentIndex();
     if (m_model->kind(node) != CodeTreeModel::NodeKind::Code)
-        return false;
-    *code = m_model->codeOf(node);
-    return true;
+        return std::nullopt;
+    return m_model->codeOf(node);
 }
 
 void CodeTreeView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    std::size_t code = 0;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -209,8 +209,8 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Delete:
         if (modifiers == Qt::NoModifier) {
-            if (selectedCode(&code))
-                emit deleteRequested(code);
+            if (const auto code = selectedCode())
+                emit deleteRequested(*code);
             event->accept();
             return;
         }
@@ -218,8 +218,17 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (modifiers == Qt::AltModifier) {
-            if (selectedCode(&code))
-                emit moveRequested(code, event->key() == Qt::Key_Up ? -1 : 1);
+            if (const auto code = selectedCode())
+                emit moveRequested(*code, event->key() == Qt::Key_Up ? -1 : 1);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (modifiers == Qt::AltModifier) {
+            if (const auto code = selectedCode())
+                emit moveToEndRequested(*code, event->key() == Qt::Key_Home);
             event->accept();
             return;
         }

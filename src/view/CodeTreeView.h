@@ -6,14 +6,16 @@
 //
 // A left click does not act by itself: the tree reports it (leftPressed) and its
 // owner acts first, then the tree selects the node that is there. Enter
-// reports the selected node as a click would; Delete and Alt+Up / Alt+Down
-// on a code node ask for its deletion or move, and so does its context menu.
+// reports the selected node as a click would; Delete, Alt+Up / Alt+Down and
+// Alt+Home / Alt+End on a code node ask for its deletion or move, and so
+// does its context menu. The first root node has a context menu too.
 
 #include "CodeTreeModel.h"
 
 #include <QTreeView>
 
 #include <cstddef>
+#include <optional>
 
 class CodeTreeView : public QTreeView
 {
@@ -24,7 +26,6 @@ public:
 
     // Styles and images; the view's set-up when it is first shown.
     void configure(const TreeImages::Set &images);
-    CodeTreeModel *codeModel() const { return m_model; }
 
     // The node at a point of the viewport, as a click there would hit it.
     QModelIndex nodeAt(const QPoint &position) const { return indexAt(position); }
@@ -44,7 +45,9 @@ signals:
     void entered(const QModelIndex &node);
     void deleteRequested(std::size_t code);
     void moveRequested(std::size_t code, int step);
+    void moveToEndRequested(std::size_t code, bool toTop);
     void codeMenuRequested(std::size_t code, const QPoint &globalPosition);
+    void rootMenuRequested(const QPoint &globalPosition);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -60,7 +63,7 @@ private:
     bool isOnButton(const QModelIndex &node, const QPoint &position) const;
     void requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition);
     // The code of the selected node when it is a code node.
-    bool selectedCode(std::size_t *code) const;
+    std::optional<std::size_t> selectedCode() const;
 
     CodeTreeModel *m_model;
     QPersistentModelIndex m_shownNode;

@@ -1,7 +1,5 @@
 #include "EditedCodeList.h"
 
-#include "CodeRules.h"
-
 #include <utility>
 
 EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent) {}
@@ -13,6 +11,7 @@ void EditedCodeList::startNew(const std::string &name, const std::string &author
     m_list.name = name;
     m_list.author = author;
     m_list.filePath.clear();
+    m_rootTitles = {name};
     m_modified = false;
     emit reset();
 }
@@ -22,6 +21,9 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     CrfLoadResult result = loadCrfFile(path, m_list, [this] { emit aboutToReset(); });
     if (!result.opened)
         return result;
+    m_rootTitles = result.names;
+    if (m_rootTitles.empty() && m_list.count() > 0)
+        m_rootTitles.push_back(m_list.name);
     m_modified = false;
     emit reset();
     return result;
@@ -31,6 +33,9 @@ void EditedCodeList::restore(CodeList list)
 {
     emit aboutToReset();
     m_list = std::move(list);
+    m_rootTitles.clear();
+    if (!m_list.name.empty() || m_list.count() > 0)
+        m_rootTitles.push_back(m_list.name);
     m_modified = true;
     emit reset();
 }
@@ -53,6 +58,11 @@ void EditedCodeList::setFilePath(const std::string &path)
 
 std::size_t EditedCodeList::appendCode(const std::string &code, const std::string &shortcut)
 {
+    if (m_rootTitles.empty()) {
+        emit rootAboutToBeAdded();
+        m_rootTitles.push_back(m_list.name);
+        emit rootAdded();
+    }
     const std::size_t index = m_list.count();
     emit codeAboutToBeInserted(index);
     m_list.appendCode(code, shortcut);
@@ -71,13 +81,10 @@ void EditedCodeList::updateCode(std::size_t index, const std::string &code, cons
     emit codeChanged(index);
 }
 
-void EditedCodeList::setDefault(const std::string &code, int k, const std::string &value)
+void EditedCodeList::setDefault(std::size_t index, int k, const std::string &value)
 {
-    const std::size_t index = m_list.findFirst(code);
-    if (index == CodeList::npos || !CodeRules::isAttributeNumber(k)
-        || m_list.recordAt(index).defaultValue(k) == value)
+    if (!m_list.setDefaultAt(index, k, value))
         return;
-    m_list.setDefault(code, k, value);
     m_modified = true;
     emit codeChanged(index);
 }
@@ -90,18 +97,33 @@ void EditedCodeList::removeCode(std::size_t index)
     emit codeRemoved(index);
 }
 
-void EditedCodeList::swapWithNext(std::size_t index)
+void EditedCodeList::moveCode(std::size_t from, std::size_t to)
 {
-    emit codeAboutToMove(index, index + 1);
-    m_list.swapWithNext(index);
+    if (from == to || from >= count() || to >= count())
+        return;
+    emit codeAboutToMove(from, to);
+    m_list.moveCode(from, to);
     m_modified = true;
-    emit codeMoved(index, index + 1);
+    emit codeMoved(from, to);
+}
+
+void EditedCodeList::sortByCode()
+{
+    emit codesAboutToBeSorted();
+    const std::vector<std::size_t> newIndex = m_list.sortByCode();
+    m_modified = true;
+    emit codesSorted(newIndex);
 }
 
 void EditedCodeList::setName(const std::string &name)
 {
+    const bool shown = m_rootTitles.empty() || m_rootTitles.front() == name;
+    if (name == m_list.name && shown)
+        return;
     if (name != m_list.name)
         m_modified = true;
     m_list.name = name;
+    if (!m_rootTitles.empty())
+        m_rootTitles.front() = name;
     emit nameChanged();
 }

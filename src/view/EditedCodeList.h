@@ -1,10 +1,10 @@
 #pragma once
 
 // The code list being edited, and the one place where it changes: codes are
-// appended, changed, removed and moved, the name is changed and the whole
-// list is replaced only through this object, which announces every change.
-// The code tree and the code table follow these announcements; neither keeps
-// codes of its own.
+// appended, changed, removed, moved and sorted, the name is changed and the
+// whole list is replaced only through this object, which announces every
+// change. The code tree and the code table follow these announcements;
+// neither keeps codes of its own.
 
 #include "CodeList.h"
 #include "CrfLoader.h"
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class EditedCodeList : public QObject
 {
@@ -24,6 +25,13 @@ public:
     const CodeList &list() const { return m_list; }
     std::size_t count() const { return m_list.count(); }
     const CodeData &recordAt(std::size_t index) const { return m_list.recordAt(index); }
+
+    // The titles of the tree's top-level nodes: normally one, the list's
+    // name; none before a list is made or after reading a file without a
+    // NAME line and without codes; one per NAME line of a file that has
+    // several. The first follows the list's name, and is added with that
+    // name when a code arrives while there is none.
+    const std::vector<std::string> &rootTitles() const { return m_rootTitles; }
 
     // Whether the list has changes that are not saved.
     bool isModified() const { return m_modified; }
@@ -43,21 +51,29 @@ public:
     // --- single changes ----------------------------------------------------------
     std::size_t appendCode(const std::string &code, const std::string &shortcut);
     void updateCode(std::size_t index, const std::string &code, const std::string &shortcut);
-    void setDefault(const std::string &code, int k, const std::string &value);
+    void setDefault(std::size_t index, int k, const std::string &value);
     void removeCode(std::size_t index);
-    // The code at index changes places with the next one.
-    void swapWithNext(std::size_t index);
+    // The code at `from` moves to `to`.
+    void moveCode(std::size_t from, std::size_t to);
+    // The codes in order of their bytes; repeated codes keep their order.
+    void sortByCode();
+    // Changes the name; the first top-level node shows it again either way.
     void setName(const std::string &name);
 
 signals:
     // Each change comes as a pair: before it, once nothing has changed yet,
     // and after it.
+    void rootAboutToBeAdded();
+    void rootAdded();
     void codeAboutToBeInserted(std::size_t index);
     void codeInserted(std::size_t index);
     void codeAboutToBeRemoved(std::size_t index);
     void codeRemoved(std::size_t index);
     void codeAboutToMove(std::size_t from, std::size_t to);
     void codeMoved(std::size_t from, std::size_t to);
+    // The codes change order; `newIndex` gives each old index its new one.
+    void codesAboutToBeSorted();
+    void codesSorted(const std::vector<std::size_t> &newIndex);
     void aboutToReset();
     void reset();
     // Code, shortcut or a default value of one record changed.
@@ -69,5 +85,6 @@ signals:
 
 private:
     CodeList m_list;
+    std::vector<std::string> m_rootTitles;
     bool m_modified = false;
 };

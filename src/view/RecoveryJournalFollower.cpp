@@ -27,11 +27,27 @@ RecoveryJournalFollower::RecoveryJournalFollower(const EditedCodeList &codes, co
     connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t index) {
         follow([this, index] { return m_writer.writeUpdate(index, m_codes.recordAt(index)); });
     });
+    // Removing or moving a repeated code can hand the code's values to the
+    // copy that is first now: the copies of that code are recorded again.
+    connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
+        m_changingCode = m_codes.recordAt(index).Code;
+    });
     connect(&codes, &EditedCodeList::codeRemoved, this, [this](std::size_t index) {
-        follow([this, index] { return m_writer.writeRemove(index); });
+        follow([this, index]() -> std::optional<std::string> {
+            if (auto error = m_writer.writeRemove(index))
+                return error;
+            return writeCopiesOf(m_changingCode, 1);
+        });
     });
     connect(&codes, &EditedCodeList::codeMoved, this, [this](std::size_t from, std::size_t to) {
-        follow([this, from, to] { return m_writer.writeMove(from, to); });
+        follow([this, from, to]() -> std::optional<std::string> {
+            if (auto error = m_writer.writeMove(from, to))
+                return error;
+            return writeCopiesOf(m_codes.recordAt(to).Code, 2);
+        });
+    });
+    connect(&codes, &EditedCodeList::codesSorted, this, [this] {
+        follow([this] { return writeSnapshot(); });
     });
     connect(&codes, &EditedCodeList::nameChanged, this, [this] {
         follow([this] { return m_writer.writeName(m_codes.list().name); });
@@ -72,6 +88,23 @@ void RecoveryJournalFollower::follow(const std::function<std::optional<std::stri
     if (m_failed)
         return;
     report(m_writer.isOpen() ? write() : writeSnapshot());
+}
+
+std::optional<std::string> RecoveryJournalFollower::writeCopiesOf(const std::string &code, std::size_t atLeast)
+{
+    const CodeList &list = m_codes.list();
+    std::vector<std::size_t> copies;
+    for (std::size_t i = 0, n = list.count(); i < n; ++i) {
+        if (list.recordAt(i).Code == code)
+            copies.push_back(i);
+    }
+    if (copies.size() < atLeast)
+        return std::nullopt;
+    for (std::size_t i : copies) {
+        if (auto error = m_writer.writeUpdate(i, list.recordAt(i)))
+            return error;
+    }
+    return std::nullopt;
 }
 
 void RecoveryJournalFollower::followReset()

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class EditedCodeList;
 
@@ -56,9 +57,13 @@ private:
     void follow(const std::function<std::optional<std::string>()> &write);
     void followReset();
     std::optional<std::string> writeSnapshot();
+    // Records every copy of `code` again, when there are at least `atLeast`.
+    std::optional<std::string> writeCopiesOf(const std::string &code, std::size_t atLeast);
     void report(const std::optional<std::string> &error);
 
     const EditedCodeList &m_codes;
+    // The code of the record being removed.
+    std::string m_changingCode;
     QString m_journalPath;
     QLockFile m_lock;
     RecoveryJournalWriter m_writer;

@@ -259,6 +259,27 @@ TEST(RenameCodeDlg, OkAcceptsAnyNameEvenAnEmptyOne)
     }
 }
 
+TEST(RenameCodeDlg, OkWithoutAnEditGivesTheNameBackByteForByte)
+{
+    // A Latin-1 "\xdf", which is no UTF-8 character: the edit shows a
+    // replacement character, but the name keeps its byte.
+    const std::string name = "Stra\xdf" "e";
+    CRenameCodeDlg dialog;
+    dialog.setName(name);
+    showAndActivate(dialog);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.name(), name);
+
+    // An edit takes the text as typed.
+    dialog.setName(name);
+    showAndActivate(dialog);
+    dialog.nameEdit()->selectAll();
+    QTest::keyClicks(dialog.nameEdit(), "Weg");
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.name(), "Weg");
+}
+
 TEST(RenameCodeDlg, CancelEscAndCloseBoxKeepTheName)
 {
     for (const auto &[label, cancel] : cancelWays) {

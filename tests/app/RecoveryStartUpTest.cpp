@@ -85,7 +85,15 @@ protected:
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".journal");
         RecoveryJournalWriter writer(bytesOf(path));
         EXPECT_FALSE(writer.writeSnapshot(list, true));
+        // The first record removed, as the editor records it: the removal,
+        // then the copies of its code, which may have taken its values.
+        CodeList after = list;
+        after.removeCode(0);
         writer.writeRemove(0);
+        for (std::size_t i = 0; i < after.count(); ++i) {
+            if (after.recordAt(i).Code == list.recordAt(0).Code)
+                writer.writeUpdate(i, after.recordAt(i));
+        }
         ageFile(path, age);
         return path;
     }

@@ -1,3 +1,4 @@
+#include "CrfStreamReader.h"
 #include "CrfLoader.h"
 
 #include "TemporaryFolder.h"
@@ -81,8 +82,8 @@ TEST(CrfLoaderTest, AFileOfManyBlocksLoadsAsItsBytesRead)
     std::ofstream(path, std::ios::binary) << bytes;
 
     CodeList expected;
-    CodeListSink sink(expected);
-    const CrfReadResult expectedResult = readCrf(bytes, sink);
+    CodeListStreamSink sink(expected);
+    const CrfReadResult expectedResult = CrfStreamReader(sink).finish(bytes);
     ASSERT_TRUE(expectedResult.complete());
     ASSERT_EQ(expected.count(), 30002u);
 

@@ -1,4 +1,5 @@
 #include "CrfReader.h"
+#include "CrfStreamReader.h"
 
 #include "TestFiles.h"
 
@@ -21,8 +22,8 @@ Reading readIntoList(std::string_view bytes)
 {
     Reading reading;
     reading.list.name = PreviousName;
-    CodeListSink sink(reading.list);
-    reading.result = readCrf(bytes, sink);
+    CodeListStreamSink sink(reading.list);
+    reading.result = CrfStreamReader(sink).finish(bytes);
     return reading;
 }
 

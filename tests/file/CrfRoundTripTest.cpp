@@ -1,4 +1,5 @@
 #include "CrfReader.h"
+#include "CrfStreamReader.h"
 #include "CrfWriter.h"
 
 #include "TestFiles.h"
@@ -8,8 +9,8 @@ namespace {
 CodeList readBack(const std::string &bytes, CrfReadResult &result)
 {
     CodeList list;
-    CodeListSink sink(list);
-    result = readCrf(bytes, sink);
+    CodeListStreamSink sink(list);
+    result = CrfStreamReader(sink).finish(bytes);
     return list;
 }
 

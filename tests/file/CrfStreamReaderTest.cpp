@@ -17,8 +17,8 @@ struct Reading
 Reading readWhole(std::string_view bytes)
 {
     Reading reading;
-    CodeListSink sink(reading.list);
-    reading.result = readCrf(bytes, sink);
+    CodeListStreamSink sink(reading.list);
+    reading.result = CrfStreamReader(sink).finish(bytes);
     return reading;
 }
 

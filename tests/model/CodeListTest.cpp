@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ TEST(CodeListTest, AppendGivesEmptyDefaultsAndReturnsTheIndex)
     list.clearCodes();
     EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(list.appendCode("X", ""), 0u);
-    EXPECT_EQ(list.findFirst("TREE"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("TREE"), NotFound);
 }
 
 TEST(CodeListTest, UpdateKeepsTheDefaults)
@@ -101,7 +102,7 @@ TEST(CodeListTest, LookupFollowsRenames)
 
     list.updateCode(3, "Y", "");  // a later Y does not replace the first
     EXPECT_EQ(list.findFirst("Y"), 1u);
-    EXPECT_EQ(list.findFirst("Z"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("Z"), NotFound);
 
     list.updateCode(1, "Q", "");  // the only other Y is record 3
     EXPECT_EQ(list.findFirst("Y"), 3u);
@@ -109,7 +110,7 @@ TEST(CodeListTest, LookupFollowsRenames)
     list.updateCode(2, "A", "");
     list.updateCode(0, "A", "");  // earlier record renamed into an existing code
     EXPECT_EQ(list.findFirst("A"), 0u);
-    EXPECT_EQ(list.findFirst("X"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("X"), NotFound);
 
     list.setDefault("A", 2, "v");
     EXPECT_EQ(list.recordAt(0).Default2, "v");
@@ -131,7 +132,7 @@ std::size_t firstByScan(const std::vector<CodeData> &records, const std::string 
         if (records[i].Code == code)
             return i;
     }
-    return CodeList::npos;
+    return NotFound;
 }
 
 // Appends, renames and defaults in random order, so that codes repeat,
@@ -169,21 +170,32 @@ TEST(CodeListTest, LookupsAgreeWithAWalkThroughTheRecordsAfterEveryChange)
             expected[index].Code = code;
             expected[index].Shortcut = "2";
         } else if (action == 6 && expected.size() > 1) {
-            // Deleting and moving codes: the positions after them change.
+            // Deleting and moving codes: the positions after them change,
+            // and the defaults of a repeated code go to its new first record.
             const std::size_t index = pick(expected.size() - 1);
+            const auto swapDefaults = [](CodeData &a, CodeData &b) {
+                for (int k = 1; k <= CodeData::AttributeCount; ++k)
+                    std::swap(a.defaultValue(k), b.defaultValue(k));
+            };
             if (pick(2) == 0) {
                 list.removeCode(index);
+                CodeData removed = expected[index];
+                const bool wasFirst = firstByScan(expected, removed.Code) == index;
                 expected.erase(expected.begin() + std::ptrdiff_t(index));
+                if (const std::size_t first = firstByScan(expected, removed.Code); wasFirst && first != NotFound)
+                    swapDefaults(expected[first], removed);
             } else {
                 list.swapWithNext(index);
                 std::swap(expected[index], expected[index + 1]);
+                if (expected[index].Code == expected[index + 1].Code)
+                    swapDefaults(expected[index], expected[index + 1]);
             }
         } else {
             const int k = static_cast<int>(pick(10));
             const std::string value = "v" + std::to_string(step);
             const std::size_t first = firstByScan(expected, code);
-            EXPECT_EQ(list.setDefault(code, k, value), first != CodeList::npos && k >= 1 && k <= 8);
-            if (first != CodeList::npos && k >= 1 && k <= 8)
+            EXPECT_EQ(list.setDefault(code, k, value), first != NotFound && k >= 1 && k <= 8);
+            if (first != NotFound && k >= 1 && k <= 8)
                 expected[first].defaultValue(k) = value;
         }
         for (const std::string &c : codes)
@@ -218,22 +230,23 @@ std::vector<std::string> codesOf(const CodeList &list)
 
 TEST(CodeListTest, RemoveKeepsLookupsOnTheFirstRecordOfEachCode)
 {
-    // X repeats: once the first X is gone, the second is the one found.
+    // X repeats: once the first X is gone, the second is the one found,
+    // and it holds the code's defaults.
     CodeList list = listOf({"A", "X", "B", "X", "C"});
     list.setDefault("X", 1, "first");
     list.removeCode(1);
     EXPECT_EQ(codesOf(list), (std::vector<std::string>{"A", "B", "X", "C"}));
     EXPECT_EQ(list.findFirst("X"), 2u);
     EXPECT_EQ(list.findFirst("C"), 3u);
-    EXPECT_EQ(list.recordAt(2).Default1, "");
+    EXPECT_EQ(list.recordAt(2).Default1, "first");
     EXPECT_TRUE(list.setDefault("C", 2, "c"));
     EXPECT_EQ(list.recordAt(3).Default2, "c");
 
     list.removeCode(3);
     list.removeCode(0);
     EXPECT_EQ(codesOf(list), (std::vector<std::string>{"B", "X"}));
-    EXPECT_EQ(list.findFirst("A"), CodeList::npos);
-    EXPECT_EQ(list.findFirst("C"), CodeList::npos);
+    EXPECT_EQ(list.findFirst("A"), NotFound);
+    EXPECT_EQ(list.findFirst("C"), NotFound);
     EXPECT_EQ(list.findFirst("X"), 1u);
 }
 
@@ -256,14 +269,82 @@ TEST(CodeListTest, SwapWithNextMovesRecordsWithTheirDefaults)
     EXPECT_TRUE(list.setDefault("B", 1, "b"));
     EXPECT_EQ(list.recordAt(3).Default1, "b");
 
-    // Two equal codes changing places: the first stays the one found.
+    // Two equal codes changing places: the first stays the one found, and
+    // the code's defaults stay with it.
     list.swapWithNext(1);
     list.swapWithNext(0);
     EXPECT_EQ(codesOf(list), (std::vector<std::string>{"X", "X", "A", "B"}));
-    EXPECT_EQ(list.recordAt(0).Default1, "");
-    EXPECT_EQ(list.recordAt(1).Default1, "x1");
+    EXPECT_EQ(list.recordAt(0).Default1, "x1");
+    EXPECT_EQ(list.recordAt(1).Default1, "");
     EXPECT_EQ(list.findFirst("X"), 0u);
     EXPECT_EQ(list.findFirst("A"), 2u);
+}
+
+TEST(CodeListTest, DefaultsOfARepeatedCodeGoToTheRecordThatBecomesFirst)
+{
+    // X (x), A, X (shortcut 2): every change of which X comes first hands
+    // the code's defaults over; the other copies hold none.
+    struct Case
+    {
+        const char *what;
+        std::function<void(CodeList &)> change;
+        std::vector<std::string> codes;
+        std::vector<std::string> shortcuts;
+        std::size_t first;
+    };
+    const std::vector<Case> cases{
+        {"the first X removed", [](CodeList &l) { l.removeCode(0); }, {"A", "X"}, {"", "2"}, 1},
+        {"the second X removed", [](CodeList &l) { l.removeCode(2); }, {"X", "A"}, {"1", ""}, 0},
+        {"the first X to the end", [](CodeList &l) { l.moveCode(0, 2); }, {"A", "X", "X"}, {"", "2", "1"}, 1},
+        {"the second X to the top", [](CodeList &l) { l.moveCode(2, 0); }, {"X", "X", "A"}, {"2", "1", ""}, 0},
+        {"A to the top", [](CodeList &l) { l.moveCode(1, 0); }, {"A", "X", "X"}, {"", "1", "2"}, 1},
+        {"the first X one down", [](CodeList &l) { l.moveCode(0, 1); }, {"A", "X", "X"}, {"", "1", "2"}, 1},
+        {"sorted", [](CodeList &l) { l.sortByCode(); }, {"A", "X", "X"}, {"", "1", "2"}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CodeList list;
+        list.appendCode("X", "1");
+        list.appendCode("A", "");
+        list.appendCode("X", "2");
+        list.setDefault("X", 1, "x");
+        c.change(list);
+        EXPECT_EQ(codesOf(list), c.codes);
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            EXPECT_EQ(list.recordAt(i).Shortcut, c.shortcuts[i]) << i;
+            EXPECT_EQ(list.recordAt(i).Default1, i == c.first ? "x" : "") << i;
+        }
+        EXPECT_EQ(list.findFirst("X"), c.first);
+        EXPECT_EQ(list.findFirst("A"), c.first == 0 ? c.codes.size() - 1 : 0u);
+    }
+}
+
+TEST(CodeListTest, SortOrdersCodesByTheirBytesAndKeepsTheOrderOfEqualCodes)
+{
+    CodeList list;
+    for (const char *code : {"b", "B", "\xe9", "a", "", "B", "10", "9"})
+        list.appendCode(code, std::to_string(list.count()));
+    const std::vector<std::size_t> newIndex = list.sortByCode();
+    EXPECT_EQ(codesOf(list), (std::vector<std::string>{"", "10", "9", "B", "B", "a", "b", "\xe9"}));
+    std::vector<std::string> shortcuts;
+    for (const CodeData &record : list.records())
+        shortcuts.push_back(record.Shortcut);
+    EXPECT_EQ(shortcuts, (std::vector<std::string>{"4", "6", "7", "1", "5", "3", "0", "2"}));
+    EXPECT_EQ(newIndex, (std::vector<std::size_t>{6, 3, 7, 5, 0, 4, 1, 2}));
+    EXPECT_EQ(list.findFirst("B"), 3u);
+    EXPECT_EQ(list.findFirst("\xe9"), 7u);
+}
+
+TEST(CodeListTest, SetDefaultAtChangesOneRecordAndSaysWhetherItDid)
+{
+    CodeList list = listOf({"X", "X"});
+    EXPECT_TRUE(list.setDefaultAt(1, 8, "v"));
+    EXPECT_EQ(list.recordAt(1).Default8, "v");
+    EXPECT_EQ(list.recordAt(0).Default8, "");
+    EXPECT_FALSE(list.setDefaultAt(1, 8, "v")) << "the same value again";
+    EXPECT_FALSE(list.setDefaultAt(1, 0, "v"));
+    EXPECT_FALSE(list.setDefaultAt(1, 9, "v"));
+    EXPECT_FALSE(list.setDefaultAt(2, 1, "v"));
 }
 
 } // namespace

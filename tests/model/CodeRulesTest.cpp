@@ -21,8 +21,8 @@ TEST(CodeRulesTest, DuplicateCheckComparesBytesAndSkipsItsOwnPosition)
 TEST(CodeRulesTest, FirstOccurrencesNameTheEarlierPosition)
 {
     CodeRules::FirstOccurrences seen;
-    EXPECT_EQ(seen.add("TREE", 2), CodeRules::FirstOccurrences::npos);
-    EXPECT_EQ(seen.add("tree", 3), CodeRules::FirstOccurrences::npos);
+    EXPECT_EQ(seen.add("TREE", 2), NotFound);
+    EXPECT_EQ(seen.add("tree", 3), NotFound);
     EXPECT_EQ(seen.add("TREE", 7), 2u);
     EXPECT_EQ(seen.add("TREE", 9), 2u);
 }

@@ -117,8 +117,8 @@ TEST_F(GridEditing, OnlyAChangedTextIsStoredAndNotified)
     seen.clear();
     grid->editCell(2, 2);
     QTest::keyClicks(lineEditor(), "7");
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndLabelEdit) {
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Label) {
             EXPECT_EQ(grid->cellText(n.row, n.column), "27") << "notified after the text is stored";
         }
     };
@@ -309,8 +309,8 @@ TEST_F(GridEditing, ReceiverMayAppendRowsWhileNotified)
 {
     // As the editor does: a new last row when the "Code" cell of the last
     // row changed.
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndLabelEdit && n.row == grid->rowCount() - 1 && n.column == 1)
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Label && n.row == grid->rowCount() - 1 && n.column == 1)
             appendRow("", "");
     };
     grid->editCell(3, 1);
@@ -327,18 +327,6 @@ TEST_F(GridEditing, ReceiverMayAppendRowsWhileNotified)
     EXPECT_EQ(grid->rowCount(), 6);
     EXPECT_EQ(grid->cellText(4, 1), "more");
     EXPECT_FALSE(grid->isEditing());
-}
-
-TEST_F(GridEditing, NegativeAnswerToALabelEditTakesTheChangeBack)
-{
-    onNotified = [](const GridNotification &n, int *result) {
-        if (n.code == GridNotification::EndLabelEdit)
-            *result = -1;
-    };
-    grid->editCell(1, 1);
-    QTest::keyClicks(lineEditor(), "x");
-    key(Qt::Key_Return);
-    EXPECT_EQ(grid->cellText(1, 1), "C1");
 }
 
 TEST_F(GridEditing, DiscardedEditorStoresNothing)

@@ -42,8 +42,8 @@ TEST_F(GridStep, OnDemandReportsTheCurrentCellAfterEndingTheEditor)
 
     grid->editCell(2, 1);
     type("x");
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndEdit) {
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Step) {
             EXPECT_FALSE(grid->isEditing()) << "the editor is closed before the step is notified";
             EXPECT_EQ(grid->cellText(2, 1), "C2x");
             EXPECT_TRUE(grid->runEndEditStep()) << "no step inside the step";
@@ -55,7 +55,6 @@ TEST_F(GridStep, OnDemandReportsTheCurrentCellAfterEndingTheEditor)
     seen.clear();
     endEditAnswer = -1;
     EXPECT_FALSE(grid->runEndEditStep());
-    EXPECT_FALSE(grid->continueFlag());
     EXPECT_EQ(seen, (std::vector<Seen>{step(2, 1)})) << "an unchanged cell is not label-notified";
 }
 
@@ -66,11 +65,10 @@ TEST_F(GridStep, LeftPressEndsTheEditorThenReportsTheCellCurrentBeforeThePress)
     EXPECT_TRUE(seen.empty()) << "no current cell before the first press";
     grid->editCell(1, 1);
     type("x");
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndEdit) {
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Step) {
             EXPECT_FALSE(grid->isEditing());
             EXPECT_EQ(grid->currentCell(), (GridCellId{1, 1}));
-            EXPECT_TRUE(grid->continueFlag());
         }
     };
     click(3, 2);
@@ -90,7 +88,6 @@ TEST_F(GridStep, RejectedPressIsDroppedEntirely)
     QTest::mouseMove(grid->cellSurface(4, 2), grid->cellCentre(4, 2));
     release(4, 2);
     EXPECT_EQ(endEdits(), (std::vector<Seen>{step(1, 1)}));
-    EXPECT_FALSE(grid->continueFlag());
     EXPECT_EQ(grid->currentCell(), (GridCellId{1, 1}));
     EXPECT_EQ(selectedCells(), selectedBefore);
 
@@ -103,7 +100,6 @@ TEST_F(GridStep, RejectedPressIsDroppedEntirely)
 
     endEditAnswer = 0;
     click(3, 2);
-    EXPECT_TRUE(grid->continueFlag());
     EXPECT_EQ(grid->currentCell(), (GridCellId{3, 2}));
 }
 
@@ -112,8 +108,8 @@ TEST_F(GridStep, ReceiverMayReopenTheEditorInsideTheStep)
     // As the editor does with a duplicate code: message, focus, editor
     // reopened on the "Code" cell of the reported row, answer -1.
     buildCodeTable(40);
-    onNotified = [&](const GridNotification &n, int *result) {
-        if (n.code != GridNotification::EndEdit)
+    onNotified = [&](const Seen &n, int *result) {
+        if (n.code != Seen::Step)
             return;
         *result = -1;
         grid->setFocus();
@@ -266,8 +262,8 @@ TEST_F(GridStep, EveryScrollRunsTheStepBeforeTheTableMoves)
         seen.clear();
         const auto before = topLeft();
         std::pair<int, int> atStep;
-        onNotified = [&](const GridNotification &n, int *) {
-            if (n.code == GridNotification::EndEdit)
+        onNotified = [&](const Seen &n, int *) {
+            if (n.code == Seen::Step)
                 atStep = topLeft();
         };
         c.scroll();
@@ -285,8 +281,8 @@ TEST_F(GridStep, SelectingPastTheEdgeRunsTheStepBeforeTheTableMoves)
     buildCodeTable(40);
     start(1, 1);
     std::vector<int> topRowAtStep;
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndEdit)
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Step)
             topRowAtStep.push_back(table()->rowAt(0));
     };
     press(1, 1);
@@ -331,8 +327,8 @@ TEST_F(GridStep, KeyboardMoveThatScrollsRunsOneStep)
     buildCodeTable(40);
     start(1, 1);
     int stepsSeenBeforeScroll = 0;
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndEdit && grid->verticalScrollBar()->value() == 0)
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Step && grid->verticalScrollBar()->value() == 0)
             ++stepsSeenBeforeScroll;
     };
     key(Qt::Key_PageDown);
@@ -393,8 +389,8 @@ TEST_F(GridStep, ResizeRunsTheStepBeforeTheNewLayout)
     start(2, 2);
     const QSize before = table()->size();
     QSize atStep;
-    onNotified = [&](const GridNotification &n, int *) {
-        if (n.code == GridNotification::EndEdit)
+    onNotified = [&](const Seen &n, int *) {
+        if (n.code == Seen::Step)
             atStep = table()->size();
     };
     grid->resize(300, 200);

@@ -1,9 +1,9 @@
 #pragma once
 
 // A table control in a shown window, filled like the editor's code table
-// (header row, row-number column, text column 1, numeric column 2), and a
-// receiver that records every notification and answers the end-of-edit
-// notification as the test says.
+// (header row, row-number column, text column 1, numeric column 2), and an
+// owner that records every end-of-edit step and every announced cell edit,
+// and answers the step as the test says.
 
 #include "CGridCellNumeric.h"
 #include "CGridCtrl.h"
@@ -26,13 +26,14 @@ class GridFixture : public ::testing::Test
 public:
     struct Seen
     {
-        int code;
+        enum Kind { Label, Step };
+        Kind code;
         int row;
         int column;
         friend bool operator==(const Seen &, const Seen &) = default;
         friend std::ostream &operator<<(std::ostream &out, const Seen &s)
         {
-            return out << (s.code == GridNotification::EndEdit ? "step" : "label") << "(" << s.row << ", "
+            return out << (s.code == Step ? "step" : "label") << "(" << s.row << ", "
                        << s.column << ")";
         }
     };
@@ -44,12 +45,19 @@ protected:
         window->resize(500, 400);
         grid = new CGridCtrl(window.get());
         grid->setGeometry(10, 10, 400, 300);
-        QObject::connect(grid, &CGridCtrl::notified, [this](const GridNotification &n, int *result) {
-            seen.push_back({n.code, n.row, n.column});
-            if (n.code == GridNotification::EndEdit)
-                *result = endEditAnswer;
+        grid->setEndEditHandler([this](GridCellId cell) {
+            const Seen n{Seen::Step, cell.row, cell.column};
+            seen.push_back(n);
+            int result = endEditAnswer;
             if (onNotified)
-                onNotified(n, result);
+                onNotified(n, &result);
+            return result >= 0;
+        });
+        QObject::connect(grid, &CGridCtrl::cellEdited, [this](int row, int column) {
+            const Seen n{Seen::Label, row, column};
+            seen.push_back(n);
+            if (onNotified)
+                onNotified(n, nullptr);
         });
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -121,10 +129,10 @@ public:
             QTest::keyClick(QApplication::focusWidget(), *c);
     }
 
-    std::vector<Seen> endEdits() const { return only(GridNotification::EndEdit); }
-    std::vector<Seen> labelEdits() const { return only(GridNotification::EndLabelEdit); }
+    std::vector<Seen> endEdits() const { return only(Seen::Step); }
+    std::vector<Seen> labelEdits() const { return only(Seen::Label); }
 
-    std::vector<Seen> only(int code) const
+    std::vector<Seen> only(Seen::Kind code) const
     {
         std::vector<Seen> result;
         for (const Seen &s : seen)
@@ -133,14 +141,17 @@ public:
         return result;
     }
 
-    static Seen step(int row, int column) { return {GridNotification::EndEdit, row, column}; }
-    static Seen label(int row, int column) { return {GridNotification::EndLabelEdit, row, column}; }
+    static Seen step(int row, int column) { return {Seen::Step, row, column}; }
+    static Seen label(int row, int column) { return {Seen::Label, row, column}; }
 
     std::unique_ptr<QWidget> window;
     CGridCtrl *grid = nullptr;
     std::vector<Seen> seen;
+    // The answer to the step: negative turns it down.
     int endEditAnswer = 0;
-    std::function<void(const GridNotification &, int *)> onNotified;
+    // Called for each step and cell edit; for a step `result` holds the
+    // answer to give (negative turns it down), for a cell edit it is null.
+    std::function<void(const Seen &, int *result)> onNotified;
 };
 
 inline std::ostream &operator<<(std::ostream &out, const GridCellId &cell)

@@ -32,6 +32,18 @@ bool sameDefaults(const CodeData &a, const CodeData &b)
     return true;
 }
 
+// A code list of these records, each with its own default values.
+CodeList listOf(const std::vector<CodeData> &records)
+{
+    CodeList list;
+    for (const CodeData &record : records) {
+        const std::size_t index = list.appendCode(record.Code, record.Shortcut);
+        for (int k = 1; k <= CodeData::AttributeCount; ++k)
+            list.setDefaultAt(index, k, record.defaultValue(k));
+    }
+    return list;
+}
+
 // The first index at which the two lists differ, or their common length.
 std::size_t firstDifference(const std::vector<CodeData> &a, const std::vector<CodeData> &b)
 {
@@ -48,9 +60,9 @@ TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
     , m_records(view.codeList().records())
     , m_mode(view.tableMode())
 {
-    // Connected after the view: the slot sees the view's answer.
-    connect(view.grid(), &CGridCtrl::notified, this,
-            [this](const GridNotification &notification, int *result) { notified(notification, *result); });
+    connect(view.grid(), &CGridCtrl::cellEdited, this, &TableLedger::cellEdited);
+    connect(view.grid(), &CGridCtrl::endEditAnswered, this,
+            [this](int row, int, bool accepted) { stepAnswered(row, accepted); });
     connect(&tableModel, &QAbstractItemModel::modelReset, this, [this] { tableReset(); });
     // Rows that come or go in the middle of the table take their records
     // and typed cells with them.
@@ -123,7 +135,7 @@ void TableLedger::learnRebuiltTable()
     m_mode = m_view.tableMode();
     const CGridCtrl &grid = *m_view.grid();
     m_rowRecord.clear();
-    m_attributeRecord = CodeList::npos;
+    m_attributeRecord = NotFound;
     if (m_mode == CQuilletView::CodeTable) {
         for (std::size_t i = 0; i < m_records.size(); ++i)
             m_rowRecord[int(i) + 1] = i;
@@ -135,36 +147,36 @@ void TableLedger::learnRebuiltTable()
     }
 }
 
-void TableLedger::notified(const GridNotification &notification, int result)
+void TableLedger::cellEdited(int row, int column)
 {
     if (m_rebuilt)
         learnRebuiltTable();
-    if (notification.code == GridNotification::EndLabelEdit) {
-        // The user changes the current cell only (the randomized user drops
-        // no text): an editor's text stored anywhere else is not typed there.
-        const GridCellId current = m_view.grid()->currentCell();
-        if (current != GridCellId{notification.row, notification.column})
-            violation(2, "cell " + std::to_string(notification.row) + "," + std::to_string(notification.column)
-                             + " was changed as if by the user while cell " + std::to_string(current.row) + ","
-                             + std::to_string(current.column) + " was current");
-        if (result >= 0)
-            m_typed.insert({notification.row, notification.column});
-        return;
-    }
-    if (notification.code != GridNotification::EndEdit)
-        return;
+    // The user changes the current cell only (the randomized user drops
+    // no text): an editor's text stored anywhere else is not typed there.
+    const GridCellId current = m_view.grid()->currentCell();
+    if (current != GridCellId{row, column})
+        violation(2, "cell " + std::to_string(row) + "," + std::to_string(column)
+                         + " was changed as if by the user while cell " + std::to_string(current.row) + ","
+                         + std::to_string(current.column) + " was current");
+    m_typed.insert({row, column});
+}
+
+void TableLedger::stepAnswered(int row, bool accepted)
+{
+    if (m_rebuilt)
+        learnRebuiltTable();
     if (m_view.tableMode() != m_mode) {
         violation(2, "the table mode changed without a rebuild of the table");
         return;
     }
     if (m_mode == CQuilletView::CodeTable)
-        codeRowStep(notification.row, result);
+        codeRowStep(row, accepted);
     else
-        attributeRowStep(notification.row, result);
+        attributeRowStep(row, accepted);
     m_records = m_view.codeList().records();
 }
 
-void TableLedger::codeRowStep(int row, int result)
+void TableLedger::codeRowStep(int row, bool accepted)
 {
     const CGridCtrl &grid = *m_view.grid();
     const std::vector<CodeData> &before = m_records;
@@ -173,15 +185,15 @@ void TableLedger::codeRowStep(int row, int result)
     const std::string code = grid.cellText(row, 1);
     const std::string shortcut = grid.cellText(row, 2);
 
-    if (result < 0 || row <= 0 || code.empty()) {
+    if (!accepted || row <= 0 || code.empty()) {
         if (after != before)
-            violation(2, where + (result < 0 ? " was rejected" : " had nothing to commit")
+            violation(2, where + (!accepted ? " was rejected" : " had nothing to commit")
                              + " yet changed the code list");
         return;
     }
 
     const auto mapped = m_rowRecord.find(row);
-    std::size_t index = CodeList::npos;
+    std::size_t index = NotFound;
     if (mapped != m_rowRecord.end()) {
         index = mapped->second;
         if (after.size() != before.size()) {
@@ -226,12 +238,12 @@ void TableLedger::codeRowStep(int row, int result)
     m_typed.erase({row, 2});
 }
 
-void TableLedger::attributeRowStep(int row, int result)
+void TableLedger::attributeRowStep(int row, bool accepted)
 {
     const std::vector<CodeData> &before = m_records;
     const std::vector<CodeData> &after = m_view.codeList().records();
     const std::string where = "the step on attribute row " + std::to_string(row);
-    if (result < 0 || row <= 0 || row > CodeData::AttributeCount || m_attributeRecord == CodeList::npos) {
+    if (!accepted || row <= 0 || row > CodeData::AttributeCount || m_attributeRecord == NotFound) {
         if (after != before)
             violation(2, where + " had nothing to commit yet changed the code list");
         return;
@@ -258,9 +270,16 @@ void TableLedger::followListChange()
     const std::vector<CodeData> &now = m_view.codeList().records();
     if (now == m_records)
         return;
+    // A removal or a move hands the default values of a repeated code to
+    // the copy that comes first afterwards, as the code list's rules say.
     const std::size_t i = firstDifference(m_records, now);
-    if (now.size() + 1 == m_records.size()
-        && std::equal(now.begin() + std::ptrdiff_t(i), now.end(), m_records.begin() + std::ptrdiff_t(i) + 1)) {
+    CodeList removed = listOf(m_records);
+    CodeList swapped = removed;
+    if (i < m_records.size())
+        removed.removeCode(i);
+    if (i + 1 < m_records.size())
+        swapped.swapWithNext(i);
+    if (now.size() + 1 == m_records.size() && removed.records() == now) {
         // Record i was removed; so must be the row that showed it.
         for (auto row = m_rowRecord.begin(); row != m_rowRecord.end();) {
             if (row->second == i) {
@@ -274,14 +293,12 @@ void TableLedger::followListChange()
             }
         }
         if (m_attributeRecord == i)
-            m_attributeRecord = CodeList::npos;
-        else if (m_attributeRecord != CodeList::npos && m_attributeRecord > i)
+            m_attributeRecord = NotFound;
+        else if (m_attributeRecord != NotFound && m_attributeRecord > i)
             --m_attributeRecord;
         return;
     }
-    if (now.size() == m_records.size() && i + 1 < now.size() && now[i] == m_records[i + 1]
-        && now[i + 1] == m_records[i] && firstDifference(m_records, now) == i
-        && std::equal(now.begin() + std::ptrdiff_t(i) + 2, now.end(), m_records.begin() + std::ptrdiff_t(i) + 2)) {
+    if (now.size() == m_records.size() && i + 1 < now.size() && swapped.records() == now) {
         // Records i and i + 1 swapped places; the rows follow the list, so
         // each row still shows the record at its place.
         if (m_attributeRecord == i || m_attributeRecord == i + 1)
@@ -368,7 +385,7 @@ void TableLedger::checkAttributeTable()
         violation(2, "the attribute table lost its header row or its columns");
         return;
     }
-    if (m_attributeRecord == CodeList::npos || m_attributeRecord >= records.size()) {
+    if (m_attributeRecord == NotFound || m_attributeRecord >= records.size()) {
         if (grid.rowCount() != 1)
             violation(2, "the attribute table of no record has " + std::to_string(grid.rowCount()) + " rows");
         return;

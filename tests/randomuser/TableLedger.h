@@ -1,8 +1,8 @@
 #pragma once
 
 // What the table must show, learnt from the editor's own announcements: the
-// table control's end-of-label-edit and end-of-edit notifications (received
-// after the view has answered them) and the resets of its item model.
+// table control's cell edits and answered end-of-edit steps (announced with
+// the answer the editor gave) and the resets of its item model.
 //
 // After a rebuild, code-table row r shows record r - 1. A commit of a row
 // that shows no record yet appends one, which the row shows from then on. A
@@ -37,7 +37,6 @@
 #include <vector>
 
 class QAbstractItemModel;
-struct GridNotification;
 
 class TableLedger : public QObject
 {
@@ -53,9 +52,10 @@ public:
 private:
     using Cell = std::pair<int, int>;
 
-    void notified(const GridNotification &notification, int result);
-    void codeRowStep(int row, int result);
-    void attributeRowStep(int row, int result);
+    void cellEdited(int row, int column);
+    void stepAnswered(int row, bool accepted);
+    void codeRowStep(int row, bool accepted);
+    void attributeRowStep(int row, bool accepted);
     void tableReset();
     void learnRebuiltTable();
     void followListChange();
@@ -69,7 +69,7 @@ private:
     bool m_rebuilt = false;              // a reset since the table was last learnt
     CQuilletView::TableMode m_mode = CQuilletView::CodeTable;
     std::map<int, std::size_t> m_rowRecord;  // code table: row -> record
-    std::size_t m_attributeRecord = CodeList::npos;
+    std::size_t m_attributeRecord = NotFound;
     std::set<Cell> m_typed;
     bool m_noCurrentCellExpected = false;
     std::vector<Violation> m_found;

@@ -71,6 +71,24 @@ protected:
         EXPECT_TRUE(view->isModified());
     }
 
+    // A failed Save As: as a failed save, but the chosen file is the list's
+    // file from now on, so that the next Save tries it again, says so again
+    // without asking, and leaves the opened file alone.
+    void expectFailedSaveAs(const fs::path &target, const std::set<std::string> &entries = {"list.crf"})
+    {
+        for (const int failures : {1, 2}) {
+            SCOPED_TRACE(failures == 1 ? "Save As" : "the Save after it");
+            EXPECT_EQ(ui.messageTexts(), QStringList(failures, SaveFailed));
+            EXPECT_EQ(fileBytes(folder / "list.crf"), oldBytes);
+            EXPECT_EQ(folder.entries(), entries);
+            EXPECT_EQ(view->codeList().filePath, qpath(target).toStdString());
+            EXPECT_TRUE(view->isModified());
+            if (failures == 1)
+                run(Command::Save, {});
+        }
+        EXPECT_EQ(ui.saveChooserShown, 1);
+    }
+
     std::string oldBytes;
     std::string openedPath;
 };
@@ -78,7 +96,7 @@ protected:
 TEST_F(EditorSaveFault, SaveAsIntoAFolderThatDoesNotExist)
 {
     run(Command::SaveAs, folder / "missing" / "list.crf");
-    expectFailedSave();
+    expectFailedSaveAs(folder / "missing" / "list.crf");
 }
 
 TEST_F(EditorSaveFault, SaveAsOntoAFolder)
@@ -88,14 +106,14 @@ TEST_F(EditorSaveFault, SaveAsOntoAFolder)
 
     run(Command::SaveAs, folder / "taken.crf");
 
-    expectFailedSave({"list.crf", "taken.crf"});
+    expectFailedSaveAs(folder / "taken.crf", {"list.crf", "taken.crf"});
     EXPECT_EQ(fileBytes(folder / "taken.crf" / "inside.txt"), "kept");
 }
 
 TEST_F(EditorSaveFault, SaveAsOntoADevice)
 {
     run(Command::SaveAs, "/dev/full");
-    expectFailedSave();
+    expectFailedSaveAs("/dev/full");
 }
 
 // Root may write anywhere: as root, the save runs in a child process that

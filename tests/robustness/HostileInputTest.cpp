@@ -1,6 +1,7 @@
 // Large and hostile inputs to the ".crf" reader and the CSV import, read
 // both in the process and by the built quillet-crf: each gives its result
 // or its message, and the program says the same as the library.
+#include "CrfStreamReader.h"
 #include "HostileInputs.h"
 #include "ProgramRun.h"
 #include "ReaderProperties.h"
@@ -117,8 +118,8 @@ TEST_P(CrfHostileInput, ReaderAndCheckCommandGiveItsResultOrMessage)
     const std::string bytes = c.bytes();
 
     CodeList list;
-    CodeListSink sink(list);
-    const CrfReadResult result = readCrf(bytes, sink);
+    CodeListStreamSink sink(list);
+    const CrfReadResult result = CrfStreamReader(sink).finish(bytes);
     if (c.expected)
         expectReadAsExpected(*c.expected, result, list);
     else

@@ -1,5 +1,6 @@
 // Export then import gives back the bytes of a file that check reads cleanly.
 
+#include "CrfStreamReader.h"
 #include "ToolTestSupport.h"
 
 #include <CrfReader.h>
@@ -73,8 +74,8 @@ TEST_F(RoundTrip, FileLayerFixturesAndGoldenFiles)
             continue;
 
         CodeList list;
-        CodeListSink sink(list);
-        ASSERT_TRUE(readCrf(original, sink).complete());
+        CodeListStreamSink sink(list);
+        ASSERT_TRUE(CrfStreamReader(sink).finish(original).complete());
         const ProgramRun imported = exportAndImport("original.crf", nameFromCheck(checked.out));
 
         if (!importTakes(list)) {

@@ -351,11 +351,13 @@ TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
 {
     openCodes({"A"});
     clickNode(root());
-    // The root, an attribute node: no menu, and Delete does nothing.
+    // The root, an attribute node: no code menu (the root's has none of
+    // its commands), and Delete does nothing.
     for (const TreeNode &node : {root(), codeNode(0)->child(0)}) {
         clickNode(node);
         rightClickNode(node);
-        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_EQ(menuAction("deleteCode"), nullptr);
+        closeMenu();
         pressOnTree(Qt::Key_Delete);
         EXPECT_TRUE(ui.questions.isEmpty());
     }
@@ -363,7 +365,7 @@ TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
     // The empty row offers the commands disabled; header cells offer none.
     clickCell(2, 0, Qt::RightButton);
     ASSERT_NE(openMenu(), nullptr);
-    for (const char *name : {"deleteCode", "moveUp", "moveDown"})
+    for (const char *name : {"deleteCode", "moveUp", "moveDown", "moveToTop", "moveToBottom"})
         EXPECT_FALSE(menuAction(name)->isEnabled()) << name;
     closeMenu();
     clickCell(0, 1, Qt::RightButton);
@@ -415,6 +417,143 @@ TEST_F(EditList, NoCurrentCellAfterOpenWithARepeatedFirstCode)
     ui.savePaths.push_back(path("saved.crf"));
     view->OnFileSaveAs();
     EXPECT_EQ(readFile("saved.crf"), writeCrf(list()));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditList, ARepeatedCodeKeepsItsValuesWhenItsFirstCopyMovesOrGoes)
+{
+    // A, B, A: reading gives the values of A to its first copy.
+    CodeList source;
+    source.name = "L";
+    source.appendCode("A", "1");
+    source.appendCode("B", "2");
+    source.appendCode("A", "3");
+    source.setDefault("A", 1, "a1second");
+    writeFile("list.crf", writeCrf(source));
+    ASSERT_TRUE(view->openFile(path("list.crf")));
+    const auto info1Of = [&](int node) {
+        clickNode(codeNode(node));
+        return cell(1, 2);
+    };
+    EXPECT_EQ(info1Of(0), "a1second");
+    EXPECT_EQ(info1Of(2), "a1second");
+
+    // The first A moves below the other, which is first now and has them.
+    clickNode(codeNode(0));
+    pressOnTree(Qt::Key_Down, Qt::AltModifier);
+    pressOnTree(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_EQ(treeCodes(), (std::vector<std::string>{"B", "A", "A"}));
+    EXPECT_EQ(cell(1, 2), "a1second");
+    EXPECT_EQ(info1Of(1), "a1second");
+    EXPECT_EQ(info1Of(2), "a1second");
+    saveAs("moved.crf");
+    CodeList moved;
+    moved.name = "L";
+    moved.appendCode("B", "2");
+    moved.appendCode("A", "3");
+    moved.appendCode("A", "1");
+    moved.setDefault("A", 1, "a1second");
+    EXPECT_EQ(readFile("moved.crf"), writeCrf(moved));
+
+    // Deleting the first A from the table: the question says which copy,
+    // and the other copy keeps the values.
+    clickNode(root());
+    ui.answers.push_back(Answer::Yes);
+    clickCell(2, 0, Qt::RightButton);
+    choose("deleteCode");
+    EXPECT_EQ(ui.questions.back(), QStringLiteral("Delete code A (No. 2)?"));
+    ASSERT_EQ(treeCodes(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(info1Of(1), "a1second");
+    saveAs("deleted.crf");
+    CodeList deleted;
+    deleted.name = "L";
+    deleted.appendCode("B", "2");
+    deleted.appendCode("A", "1");
+    deleted.setDefault("A", 1, "a1second");
+    EXPECT_EQ(readFile("deleted.crf"), writeCrf(deleted));
+
+    // A code that is not repeated: the question names the code only.
+    clickNode(root());
+    ui.answers.push_back(Answer::No);
+    clickCell(1, 0, Qt::RightButton);
+    choose("deleteCode");
+    EXPECT_EQ(ui.questions.back(), QStringLiteral("Delete code B?"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditList, MoveToTopAndBottomTakeACodeToAnEndAndSaveWritesTheNewOrder)
+{
+    openCodes({"A", "B", "C", "D"});
+    clickNode(root());
+    clickNode(codeNode(2));
+    pressOnTree(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"C", "A", "B", "D"}));
+    EXPECT_EQ(TreeNode::current(tree()), codeNode(0));  // the selection follows
+
+    // At the top, Alt+Home does nothing and Move to Top is disabled.
+    pressOnTree(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"C", "A", "B", "D"}));
+    rightClickNode(codeNode(0));
+    ASSERT_NE(menuAction("moveToTop"), nullptr);
+    EXPECT_FALSE(menuAction("moveToTop")->isEnabled());
+    EXPECT_EQ(menuAction("moveToTop")->text(), QStringLiteral("Move to Top\tAlt+Home"));
+    EXPECT_EQ(menuAction("moveToBottom")->text(), QStringLiteral("Move to Bottom\tAlt+End"));
+    choose("moveToBottom");
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B", "D", "C"}));
+    rightClickNode(codeNode(3));
+    EXPECT_FALSE(menuAction("moveToBottom")->isEnabled());
+    closeMenu();
+    clickNode(codeNode(3));
+    pressOnTree(Qt::Key_End, Qt::AltModifier);
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B", "D", "C"}));
+
+    // From the code table's number cells; text typed into a row moves with
+    // its row, once the step has committed it.
+    clickNode(root());
+    typeInCell(2, 2, "9");
+    clickCell(4, 0, Qt::RightButton);
+    choose("moveToTop");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"C", "A", "B", "D", ""}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"3", "1", "9", "4", ""}));
+    clickCell(2, 0, Qt::RightButton);
+    choose("moveToBottom");
+    EXPECT_EQ(column(1), (std::vector<std::string>{"C", "B", "D", "A", ""}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"3", "9", "4", "1", ""}));
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"C", "B", "D", "A"}));
+
+    EXPECT_TRUE(view->isModified());
+    view->OnFileSave();
+    EXPECT_EQ(readFile("list.crf"), writeCrf(expectedList({{"C", 3}, {"B", 9}, {"D", 4}, {"A", 1}})));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditList, SortCodesAsksThenOrdersTheCodesByTheirBytes)
+{
+    openCodes({"b", "B", "a", "B"});
+    clickNode(root());
+
+    ui.answers.push_back(Answer::No);
+    rightClickNode(root());
+    choose("sortCodes");
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Sort the codes of L by code?")});
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"b", "B", "a", "B"}));
+    EXPECT_FALSE(view->isModified());
+
+    // What is being typed is committed first; repeated codes keep their
+    // order, and the first B keeps the code's values.
+    typeInCell(1, 2, "7");
+    ui.answers.push_back(Answer::Yes);
+    rightClickNode(root());
+    choose("sortCodes");
+    EXPECT_EQ(treeCodes(), (std::vector<std::string>{"B", "B", "a", "b"}));
+    EXPECT_EQ(records(), (std::vector<std::string>{"B|2", "B|4", "a|3", "b|7"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"B", "B", "a", "b", ""}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"2", "4", "3", "7", ""}));
+    EXPECT_TRUE(view->isModified());
+
+    view->OnFileSave();
+    EXPECT_EQ(readFile("list.crf"), writeCrf(expectedList({{"B", 2}, {"B", 4}, {"a", 3}, {"b", 7}})));
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -104,7 +104,7 @@ TEST_F(FileCommands, OpenShowsTreeAndCodeTableAndSaveWritesBackWithoutAsking)
     EXPECT_EQ(readFile("sample.crf"), writeCrf(expected));
 }
 
-TEST_F(FileCommands, SaveAsChangesThePathOnlyWhenSaved)
+TEST_F(FileCommands, SaveAsChangesThePathWhenAFileIsChosen)
 {
     writeFile("sample.crf", writeCrf(sampleList()));
     ASSERT_TRUE(view->openFile(path("sample.crf")));
@@ -120,7 +120,7 @@ TEST_F(FileCommands, SaveAsChangesThePathOnlyWhenSaved)
     EXPECT_EQ(readFile("copy.crf"), readFile("sample.crf"));
 }
 
-TEST_F(FileCommands, FailedSaveKeepsOldFileAndPath)
+TEST_F(FileCommands, FailedSaveKeepsTheOldFile)
 {
     // A folder where the file should go cannot be replaced by it.
     ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("taken.crf")));
@@ -142,7 +142,9 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileAndPath)
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(list().filePath.empty());
 
-    // With a file of its own, a failed Save As keeps it as the path.
+    // A failed Save As makes the chosen file the list's file all the same:
+    // the next Save tries that file again and says so again, without
+    // asking, and never writes over the file the list came from.
     ui.savePaths.push_back(path("good.crf"));
     view->OnFileSave();
     const std::string good = readFile("good.crf");
@@ -150,9 +152,15 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileAndPath)
     typeInCell(1, 2, "9");
     ui.savePaths.push_back(path("taken.crf"));
     view->OnFileSaveAs();
-    EXPECT_EQ(ui.messages.size(), 3u);
-    EXPECT_EQ(list().filePath, path("good.crf").toStdString());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{SaveFailed, SaveFailed, SaveFailed}));
+    EXPECT_EQ(list().filePath, path("taken.crf").toStdString());
+    EXPECT_TRUE(view->isModified());
+    view->OnFileSave();
+    EXPECT_EQ(ui.messageTexts(), (QStringList{SaveFailed, SaveFailed, SaveFailed, SaveFailed}));
+    EXPECT_EQ(ui.saveChooserShown, 4);
     EXPECT_EQ(readFile("good.crf"), good);
+    EXPECT_EQ(readFile("taken.crf/inside.txt"), "keep");
+    EXPECT_EQ(list().filePath, path("taken.crf").toStdString());
     EXPECT_TRUE(view->isModified());
 
     // A write that fails half way, as on a full disk, leaves the file whole.
@@ -162,9 +170,10 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileAndPath)
         return -1;
     };
     view->setSaveFileCalls(fullDisk);
-    view->OnFileSave();
-    EXPECT_EQ(ui.messages.size(), 4u);
-    EXPECT_EQ(ui.saveChooserShown, 4);
+    ui.savePaths.push_back(path("good.crf"));
+    view->OnFileSaveAs();
+    EXPECT_EQ(ui.messages.size(), 5u);
+    EXPECT_EQ(ui.saveChooserShown, 5);
     EXPECT_EQ(readFile("good.crf"), good);
     EXPECT_EQ(list().filePath, path("good.crf").toStdString());
     EXPECT_TRUE(view->isModified());
@@ -224,9 +233,14 @@ TEST_F(FileCommands, OpenStoppedByAnErrorKeepsWhatWasReadWithoutAPath)
     content.replace(content.find(quoted), quoted.size(), "WALL,");
     writeFile("broken.crf", content);
 
+    // The table shows what was read while the message is open, as it does
+    // after it.
+    std::vector<std::string> shownDuringMessage;
+    ui.onMessage = [&](const FakeUserInteraction::Message &) { shownDuringMessage = column(1); };
     ui.openPaths.push_back(path("broken.crf"));
     view->OnFileOpen();
 
+    EXPECT_EQ(shownDuringMessage, (std::vector<std::string>{"TREE", ""}));
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("File data has error! ")});
     EXPECT_EQ(ui.messages[0].icon, UserInteraction::Icon::None);
     EXPECT_EQ(records(), std::vector<std::string>{"TREE|12"});

@@ -119,11 +119,11 @@ TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
         key(menuKey);
         QMenu *menu = openMenu();
         ASSERT_NE(menu, nullptr);
-        const QList<QAction *> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 3);
-        EXPECT_EQ(actions[0]->text(), "Delete Code");
-        EXPECT_TRUE(actions[1]->isEnabled());   // Move Up: B is second
-        EXPECT_FALSE(actions[2]->isEnabled());  // Move Down: B is last
+        const auto action = [menu](const char *name) { return menu->findChild<QAction *>(QLatin1String(name)); };
+        ASSERT_NE(action("deleteCode"), nullptr);
+        EXPECT_EQ(menu->actions().first(), action("deleteCode"));
+        EXPECT_TRUE(action("moveUp")->isEnabled());     // B is second
+        EXPECT_FALSE(action("moveDown")->isEnabled());  // and last
         // The menu stands at the row's number cell.
         const QRect number(grid().cellSurface(2, 0)->mapToGlobal(grid().cellRect(2, 0).topLeft()),
                            grid().cellRect(2, 0).size());

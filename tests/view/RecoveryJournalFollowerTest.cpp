@@ -3,14 +3,17 @@
 // there at all.
 #include "ViewFixture.h"
 
+#include "CodeTreeView.h"
 #include "CrfWriter.h"
 #include "EditedCodeList.h"
 #include "RecoveryJournalFollower.h"
 #include "RecoveryJournalReader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,6 +94,50 @@ TEST_F(RecoveryJournalFollowerTest, HoldsTheListAsCommittedAfterEachKindOfChange
 
     ui.renames.push_back({true, ""});
     view->OnCodeName();
+    expectJournalIsTheList();
+}
+
+TEST_F(RecoveryJournalFollowerTest, FollowsTheValuesOfARepeatedCodeThroughMovesDeletesAndSort)
+{
+    // A repeated code's values go with its first copy, whichever that is.
+    CodeList source;
+    source.name = "L";
+    for (const char *code : {"B", "A", "C", "A"})
+        source.appendCode(code, "1");
+    source.setDefault("A", 1, "a1");
+    writeFile("repeated.crf", writeCrf(source));
+    ASSERT_TRUE(view->openFile(path("repeated.crf")));
+    ASSERT_EQ(list().count(), 4u);
+
+    const auto altKey = [this](std::size_t code, Qt::Key key) {
+        tree().setFocus();
+        static_cast<CodeTreeView &>(tree()).selectNode(codeNode(int(code)).index());
+        QTest::keyClick(&tree(), key, Qt::AltModifier);
+    };
+    altKey(1, Qt::Key_Down);
+    altKey(2, Qt::Key_Down);
+    ASSERT_EQ(list().recordAt(2).Code, "A");
+    EXPECT_EQ(list().recordAt(2).Default1, "a1");
+    expectJournalIsTheList();
+    altKey(3, Qt::Key_Home);
+    expectJournalIsTheList();
+    altKey(0, Qt::Key_End);
+    expectJournalIsTheList();
+    deleteCode(2);
+    expectJournalIsTheList();
+
+    // Sort Codes from the root node's menu.
+    ui.answers.push_back(UserInteraction::Answer::Yes);
+    tree().scrollTo(root().index());
+    QTest::mouseClick(tree().viewport(), Qt::RightButton, Qt::NoModifier, tree().visualRect(root().index()).center());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *sort = menu->findChild<QAction *>(QStringLiteral("sortCodes"));
+    ASSERT_NE(sort, nullptr);
+    sort->trigger();
+    menu->close();
+    ASSERT_EQ(list().recordAt(0).Code, "A");
+    EXPECT_EQ(list().recordAt(0).Default1, "a1");
     expectJournalIsTheList();
 }
 

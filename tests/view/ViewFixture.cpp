@@ -3,8 +3,29 @@
 #include "ShownView.h"
 #include "TextCodec.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QTest>
+
+#include <cstring>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// What the item model tester finds wrong with the tree's model fails the
+// test that made the model do it.
+void failOnModelTesterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && std::strcmp(context.category, "qt.modeltest") == 0 && type != QtDebugMsg) {
+        ADD_FAILURE() << "code tree model: " << message.toStdString();
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+}
 
 void ViewFixture::SetUp()
 {
@@ -12,11 +33,15 @@ void ViewFixture::SetUp()
     ui.unexpected = [](const char *what) { ADD_FAILURE() << "unexpected question: " << what; };
     view = makeShownView(ui);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    previousHandler = qInstallMessageHandler(&failOnModelTesterMessages);
+    new QAbstractItemModelTester(view->tree()->model(), QAbstractItemModelTester::FailureReportingMode::Warning,
+                                 view.get());
 }
 
 void ViewFixture::TearDown()
 {
     view.reset();
+    qInstallMessageHandler(previousHandler);
 }
 
 void ViewFixture::newList(const std::string &name, const std::string &author)

@@ -139,7 +139,7 @@ std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list,
         if (!CodeRules::isTypedShortcut(shortcut))
             return refusal(record.line, "shortcut " + quoted(shortcut) + " is not empty or one or two digits");
         const std::size_t earlier = codeLines.add(code, record.line);
-        if (earlier != CodeRules::FirstOccurrences::npos)
+        if (earlier != NotFound)
             return refusal(record.line, "code " + quoted(code) + " already in line " + std::to_string(earlier));
 
         list.appendCode(code, shortcut);

@@ -1,6 +1,0 @@
-#include "CQuilletDoc.h"
-
-CQuilletDoc::CQuilletDoc(QObject *parent)
-    : QObject(parent)
-{
-}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The table at the right of the editor, following the code list by itself:
+// either the code table (a row per code and an empty row for a new one) or
+// the attribute table of one record (its eight default values). It builds
+// both, follows the list's announcements, and answers the table control's
+// end-of-edit step: a code row is committed to its record or turned down
+// as a duplicate, a default value is set on the record shown.
+
+#include "CodeTableRows.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CGridCtrl;
+class EditedCodeList;
+class QPoint;
+class UserInteraction;
+struct GridCellId;
+
+class CodeTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Codes, Attributes };
+
+    CodeTable(EditedCodeList &codes, CGridCtrl &grid, UserInteraction &ui, QObject *parent = nullptr);
+
+    // The table settings and font, when the editor is first shown.
+    void initialize();
+
+    Mode mode() const { return m_mode; }
+    // The record whose attributes are shown, or NotFound.
+    std::size_t shownRecord() const { return m_mode == Mode::Attributes ? m_shownRecord : NotFound; }
+    // The code of the last attribute table built.
+    const std::string &lastShownCode() const { return m_lastShownCode; }
+
+    // The code table, built anew.
+    void showCodes();
+    // The attribute table of the code of record `record`: a repeated code
+    // shows its first record's values, which are the code's.
+    void showAttributes(std::size_t record);
+
+    // Code and shortcut into record `index`, or into a new record when there
+    // is none at `index`.
+    void commitCode(std::size_t index, const std::string &code, const std::string &shortcut);
+
+    // Header cell and a stored row, in the table's look.
+    void setHeaderCell(const std::string &text, int column);
+    void appendRow(const std::string &first, const std::string &second, bool nameReadOnly);
+
+signals:
+    // A table was built: the code table, or the attribute table of
+    // shownRecord().
+    void shown();
+    // The context menu of a code-table row's number cell; `record` is
+    // NotFound for the row of a new code.
+    void codeMenuRequested(std::size_t record, const QPoint &globalPosition);
+
+private:
+    // The table control's end-of-edit step and cell edits.
+    bool endEdit(GridCellId cell);
+    bool endCodeRowEdit(int row, int column);
+    void cellEdited(int row, int column);
+
+    // Whether a "Code" cell of another row than `row` shows `code`.
+    bool isDuplicateCode(const std::string &code, int row) const;
+    // Turns down the code in row `row`: the message, then the editor open
+    // again on the row's "Code" cell.
+    void rejectCode(int row);
+
+    void startTable(const char *secondHeader, const char *thirdHeader);
+
+    // Following the code list.
+    void followRemovedCode(std::size_t index);
+    void followMovedCode(std::size_t from, std::size_t to);
+    void followSortedCodes(const std::vector<std::size_t> &newIndex);
+    // The record shown is the first of its code, which holds the code's values.
+    void showFirstOfShownCode();
+    void renumberStoredRows(int fromRow, int toRow);
+
+    EditedCodeList &m_codes;
+    CGridCtrl &m_grid;
+    UserInteraction &m_ui;
+    CodeTableRows m_rows;
+    QFont m_font;
+    Mode m_mode = Mode::Codes;
+    std::size_t m_shownRecord = NotFound;
+    bool m_shownRecordRemoved = false;
+    std::string m_lastShownCode;
+};
