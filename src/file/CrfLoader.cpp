@@ -4,16 +4,13 @@
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
 #include "HugePages.h"
+#include "PlatformFile.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,7 +42,7 @@ public:
     ~FileDescriptor()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            PlatformFile::closeFile(m_fd);
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
@@ -56,22 +53,11 @@ private:
     int m_fd;
 };
 
-// Reads up to `size` bytes, going on after an interruption. Returns the
-// number read (0 at the end of the file) or -1 on an error.
-ssize_t readSome(int fd, char *data, std::size_t size)
-{
-    for (;;) {
-        const ssize_t count = ::read(fd, data, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
-}
-
 // Room for the codes of a file of `size` bytes as the writer writes it: at
 // most one code for each crfBytesPerCode() bytes. Only the room that codes
 // take is touched, so a file of fewer codes costs nothing. A file of more
 // codes, in another layout or beyond the limit, grows the array as it goes.
-std::size_t codeCapacityFor(off_t size)
+std::size_t codeCapacityFor(std::uint64_t size)
 {
     constexpr std::size_t MostCodesReserved = 1000000;
     return std::min(static_cast<std::size_t>(size) / crfBytesPerCode(), MostCodesReserved);
@@ -86,7 +72,7 @@ bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
     for (;;) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2);
-        const ssize_t count = readSome(fd, buffer.data() + kept, buffer.size() - kept);
+        const long count = PlatformFile::readSome(fd, buffer.data() + kept, buffer.size() - kept);
         if (count < 0)
             return false;
         const std::string_view bytes(buffer.data(), kept + static_cast<std::size_t>(count));
@@ -109,7 +95,7 @@ bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
 CrfLoadResult loadCrfFile(const std::string &path, CodeList &list, const std::function<void()> &beforeReplacing)
 {
     CrfLoadResult result;
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(PlatformFile::openForReading(path));
     if (file.get() < 0)
         return result;
 
@@ -118,9 +104,8 @@ CrfLoadResult loadCrfFile(const std::string &path, CodeList &list, const std::fu
     // leaves the list as it was.
     CodeList loaded;
     loaded.name = list.name;
-    struct stat info;
-    if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-        loaded.reserve(codeCapacityFor(info.st_size));
+    if (const auto size = PlatformFile::regularFileSize(file.get())) {
+        loaded.reserve(codeCapacityFor(*size));
         const std::vector<CodeData> &records = loaded.records();
         adviseHugePages(records.data(), records.capacity() * sizeof(CodeData));
     }
