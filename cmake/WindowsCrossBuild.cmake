@@ -17,11 +17,7 @@ if(QUILLET_BUILD_TESTS)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(${QUILLET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # GoogleTest 1.12 names its targets GTest::gtest and GTest::gtest_main itself.
-    if(NOT TARGET GTest::gtest)
-        add_library(GTest::gtest ALIAS gtest)
-        add_library(GTest::gtest_main ALIAS gtest_main)
-    endif()
+    # GoogleTest's build names its libraries GTest::gtest and GTest::gtest_main too.
 
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
         find_program(QUILLET_WINE wine REQUIRED)
@@ -30,6 +26,12 @@ if(QUILLET_BUILD_TESTS)
             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
             @ONLY)
         set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+        # The build makes the prefix, so that the tests do not wait for it.
+        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/wine-prefix/system.reg
+            COMMAND ${CMAKE_BINARY_DIR}/wine-run --version
+            COMMENT "Making the Wine prefix for the tests"
+            VERBATIM)
+        add_custom_target(wine_prefix ALL DEPENDS ${CMAKE_BINARY_DIR}/wine-prefix/system.reg)
     endif()
 endif()
 

@@ -48,7 +48,8 @@ struct SaveTarget
     std::string path;
     Kind kind = Kind::Missing;
     // What the replacing file is to keep of the replaced one (owner and
-    // permissions on Linux); the system's own codes.
+    // permissions on Linux, file attributes on Windows); the system's own
+    // codes.
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint32_t mode = 0;

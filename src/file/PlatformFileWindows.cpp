@@ -87,6 +87,21 @@ std::string utf8Path(const std::wstring &path)
     return narrow;
 }
 
+// The whole path from the drive or share; the path as it is when there is
+// none.
+std::wstring fullPath(const std::wstring &path)
+{
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return full;
+}
+
 HANDLE handleOf(int fd)
 {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -262,17 +277,26 @@ int createTemporaryFile(char *pattern)
     return -1;
 }
 
-int giveKeptAttributes(int, const SaveTarget &)
+int giveKeptAttributes(int fd, const SaveTarget &target)
 {
-    // Replacing the file (ReplaceFileW) keeps its attributes and access
-    // rights; a new file gets those of its folder, as any new file does.
-    return 0;
+    // A new file gets the access rights of its folder, as any new file does,
+    // and a replacing one those of the file it replaces (ReplaceFileW). The
+    // attributes that say how to show and keep the file go over here, before
+    // the replacement, as the replacing call may leave them behind.
+    if (target.kind != SaveTarget::Kind::RegularFile)
+        return 0;
+    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                           | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = (target.mode & Kept) ? (target.mode & Kept) : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(handleOf(fd), FileBasicInfo, &info, sizeof info) ? 0 : failWithLastError();
 }
 
 int replaceFile(const std::string &from, const std::string &to, const SaveTarget &target)
 {
-    const std::wstring wideFrom = widePath(from);
-    const std::wstring wideTo = widePath(to);
+    // Wine's ReplaceFileW finds files by their whole paths only.
+    const std::wstring wideFrom = fullPath(widePath(from));
+    const std::wstring wideTo = fullPath(widePath(to));
     if (wideFrom.empty() || wideTo.empty()) {
         errno = ENOENT;
         return -1;

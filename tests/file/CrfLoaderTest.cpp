@@ -1,5 +1,6 @@
 #include "CrfLoader.h"
 
+#include "TemporaryFolder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +75,8 @@ std::string manyBlocksFile()
 
 TEST(CrfLoaderTest, AFileOfManyBlocksLoadsAsItsBytesRead)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "quillet-load-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const std::string path = folder + "/big.crf";
+    const std::filesystem::path folder = makeTemporaryFolder("quillet-load-");
+    const std::string path = (folder / "big.crf").string();
     const std::string bytes = manyBlocksFile();
     std::ofstream(path, std::ios::binary) << bytes;
 

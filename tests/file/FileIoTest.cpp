@@ -1,91 +1,29 @@
 #include "FileIo.h"
 
-#include "TestFiles.h"
+#include "PlatformFile.h"
+#include "SaveFileTest.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Saving and reading as on every system; FileIoPosixTest.cpp and
+// FileIoWindowsTest.cpp hold what is particular to one.
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string OldContent = "old content\r\n";
-const std::string NewContent = std::string("new content\r\n\0with a NUL byte\r\n", 32);
-
-class SaveFileTest : public testing::Test
+TEST_F(SaveFileTest, ReplacesTheContentAndLeavesNoTemporary)
 {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "quillet-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_target = m_folder / "list.crf";
-    }
+    writeOldFile();
 
-    void TearDown() override
-    {
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(m_folder);
-    }
+    EXPECT_EQ(saveFileAtomically(m_target.string(), NewContent), std::nullopt);
 
-    void writeOldFile(fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
-    {
-        std::ofstream(m_target, std::ios::binary) << OldContent;
-        fs::permissions(m_target, perms);
-    }
-
-    std::set<std::string> folderEntries() const
-    {
-        std::set<std::string> names;
-        for (const auto &entry : fs::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
-    // A failed save leaves the old file as it was and nothing else.
-    void expectOldFileIntact() const
-    {
-        EXPECT_EQ(fileContent(m_target), OldContent);
-        EXPECT_EQ(folderEntries(), std::set<std::string>{"list.crf"});
-    }
-
-    fs::path m_folder;
-    fs::path m_target;
-};
-
-fs::perms permissionsOf(const fs::path &path)
-{
-    return fs::status(path).permissions();
-}
-
-TEST_F(SaveFileTest, ReplacesTheContentAndKeepsThePermissions)
-{
-    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-    writeOldFile(perms);
-
-    EXPECT_EQ(saveFileAtomically(m_target, NewContent), std::nullopt);
-
-    EXPECT_EQ(fileContent(m_target), NewContent);
-    EXPECT_EQ(permissionsOf(m_target), perms);
+    EXPECT_EQ(fileContent(m_target.string()), NewContent);
     EXPECT_EQ(folderEntries(), std::set<std::string>{"list.crf"});
-}
-
-TEST_F(SaveFileTest, NewFileGetsThePermissionsOfANormalCreate)
-{
-    const mode_t oldMask = ::umask(027);
-    const auto error = saveFileAtomically(m_target, NewContent);
-    ::umask(oldMask);
-
-    EXPECT_EQ(error, std::nullopt);
-    EXPECT_EQ(fileContent(m_target), NewContent);
-    EXPECT_EQ(permissionsOf(m_target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(SaveFileTest, TargetRemovedBeforeSavingIsCreatedAgain)
@@ -93,20 +31,26 @@ TEST_F(SaveFileTest, TargetRemovedBeforeSavingIsCreatedAgain)
     writeOldFile();
     fs::remove(m_target);
 
-    EXPECT_EQ(saveFileAtomically(m_target, NewContent), std::nullopt);
-    EXPECT_EQ(fileContent(m_target), NewContent);
+    EXPECT_EQ(saveFileAtomically(m_target.string(), NewContent), std::nullopt);
+    EXPECT_EQ(fileContent(m_target.string()), NewContent);
 }
 
-TEST_F(SaveFileTest, SavingThroughALinkReplacesTheLinkedFile)
+// Letters beyond ASCII and blanks in the folder's and the file's names, the
+// whole path from the root (with its drive letter on Windows).
+TEST_F(SaveFileTest, PathWithLettersBeyondAsciiAndBlanks)
 {
-    writeOldFile();
-    const fs::path link = m_folder / "link.crf";
-    fs::create_symlink("list.crf", link);
+    const fs::path folder = m_folder / fs::path(u8"Stra\u00dfe \u03a9");
+    const fs::path target = folder / fs::path(u8"list \u00e4.crf");
+    fs::create_directory(folder);
+    const std::string path = utf8Path(fs::absolute(target));
 
-    EXPECT_EQ(saveFileAtomically(link, NewContent), std::nullopt);
+    EXPECT_EQ(saveFileAtomically(path, OldContent), std::nullopt);
+    EXPECT_EQ(saveFileAtomically(path, NewContent), std::nullopt);
 
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fileContent(m_target), NewContent);
+    EXPECT_EQ(readFileBytes(path), NewContent);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), NewContent);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveFileTest, ShortAndInterruptedWritesStillWriteEverything)
@@ -119,11 +63,11 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesStillWriteEverything)
             errno = EINTR;
             return -1;
         }
-        return ::write(fd, data, std::min<std::size_t>(size, 3));
+        return PlatformFile::writeSome(fd, data, std::min<std::size_t>(size, 3));
     };
 
-    EXPECT_EQ(saveFileAtomically(m_target, NewContent, faults), std::nullopt);
-    EXPECT_EQ(fileContent(m_target), NewContent);
+    EXPECT_EQ(saveFileAtomically(m_target.string(), NewContent, faults), std::nullopt);
+    EXPECT_EQ(fileContent(m_target.string()), NewContent);
     EXPECT_EQ(folderEntries(), std::set<std::string>{"list.crf"});
 }
 
@@ -154,7 +98,7 @@ std::vector<InjectedFault> injectedFaults()
             return -1;
         }
         written = true;
-        return ::write(fd, data, size / 2);
+        return PlatformFile::writeSome(fd, data, size / 2);
     };
     faults.push_back({"FlushFails", {}, "Input/output error"});
     faults.back().calls.sync = failWith(EIO);
@@ -170,7 +114,7 @@ TEST_F(SaveFileTest, InjectedFaultsLeaveTheOldFileAndNoTemporary)
         SCOPED_TRACE(fault.title);
         writeOldFile();
 
-        const auto error = saveFileAtomically(m_target, NewContent, fault.calls);
+        const auto error = saveFileAtomically(m_target.string(), NewContent, fault.calls);
 
         ASSERT_TRUE(error.has_value());
         EXPECT_NE(error->find(m_target.string()), std::string::npos) << *error;
@@ -183,7 +127,7 @@ TEST_F(SaveFileTest, MissingFolderFails)
 {
     const fs::path target = m_folder / "missing" / "list.crf";
 
-    const auto error = saveFileAtomically(target, NewContent);
+    const auto error = saveFileAtomically(target.string(), NewContent);
 
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("No such file or directory"), std::string::npos) << *error;
@@ -195,65 +139,12 @@ TEST_F(SaveFileTest, TargetThatIsAFolderFails)
     fs::create_directory(m_target);
     std::ofstream(m_target / "inside.txt") << "kept";
 
-    const auto error = saveFileAtomically(m_target, NewContent);
+    const auto error = saveFileAtomically(m_target.string(), NewContent);
 
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("Is a directory"), std::string::npos) << *error;
-    EXPECT_EQ(fileContent(m_target / "inside.txt"), "kept");
+    EXPECT_EQ(fileContent((m_target / "inside.txt").string()), "kept");
     EXPECT_EQ(folderEntries(), std::set<std::string>{"list.crf"});
-}
-
-// Root may write anywhere, so as root the save runs in a child process
-// that has given up its privileges.
-std::optional<std::string> saveAsUnprivilegedUser(const fs::path &target, bool &skipped)
-{
-    skipped = false;
-    if (::geteuid() != 0)
-        return saveFileAtomically(target, NewContent);
-
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        constexpr uid_t Nobody = 65534;
-        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(2);
-        const auto error = saveFileAtomically(target, NewContent);
-        const std::string text = error.value_or("");
-        const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(error && sent ? 1 : 0);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
-        skipped = true;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
-        return text;
-    return std::nullopt;
-}
-
-TEST_F(SaveFileTest, FolderWithoutWritePermissionFails)
-{
-    writeOldFile(fs::perms::all);
-    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-                                  | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-
-    bool skipped = false;
-    const auto error = saveAsUnprivilegedUser(m_target, skipped);
-    if (skipped)
-        GTEST_SKIP() << "cannot drop root privileges here; covered by the injected fault";
-
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("Permission denied"), std::string::npos) << *error;
-    expectOldFileIntact();
 }
 
 TEST(ReadFileBytes, ReadsEveryByte)

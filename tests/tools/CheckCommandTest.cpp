@@ -1,3 +1,4 @@
+#include "TemporaryFolder.h"
 #include "ToolTestSupport.h"
 
 #include <string>
@@ -108,6 +109,39 @@ TEST_F(CommandLine, WrongArguments)
         EXPECT_NE(result.err, "") << shown;
     }
     EXPECT_EQ(fileNames(), std::vector<std::string>{"a.crf"});
+}
+
+// Files named with letters beyond ASCII and blanks, in a folder named so,
+// given by their whole path (with its drive letter on Windows) or relative to
+// the working folder.
+TEST_F(CommandLine, PathsWithLettersBeyondAsciiAndBlanks)
+{
+    namespace fs = std::filesystem;
+    const fs::path inner = folder.path() / fs::path(u8"Stra\u00dfe \u03a9");
+    fs::create_directory(inner);
+    const std::string crf = crfOf("Roads", {{"TREE", "12", {"oak"}}});
+    writeBytes(inner / fs::path(u8"list \u00e4.crf"), crf);
+    const std::string list = utf8Path(fs::absolute(inner / fs::path(u8"list \u00e4.crf")));
+    const std::string csv = utf8Path(fs::absolute(inner / fs::path(u8"out \u00fc.csv")));
+    const std::string back = "Stra\xC3\x9F" "e \xCE\xA9/back \xC3\xB6.crf";
+    const std::string missing = "Stra\xC3\x9F" "e \xCE\xA9/missing \xC3\xB6.crf";
+
+    const ProgramRun checked = run({"check", list});
+    EXPECT_EQ(checked.exitStatus, 0) << checked.err;
+    EXPECT_EQ(checked.out, "name: Roads\ncodes: 1\n");
+
+    const ProgramRun exported = run({"export", list, "-o", csv});
+    EXPECT_EQ(exported.exitStatus, 0) << exported.err;
+    EXPECT_EQ(fileBytes(inner / fs::path(u8"out \u00fc.csv")),
+              "Code,Shortcut,Info1,Info2,Info3,Info4,Info5,Info6,Info7,Info8\r\nTREE,12,oak,,,,,,,\r\n");
+
+    const ProgramRun imported = run({"import", csv, "--name", "Roads", "-o", back});
+    EXPECT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(fileBytes(inner / fs::path(u8"back \u00f6.crf")), crf);
+
+    const ProgramRun notOpened = run({"check", missing});
+    EXPECT_EQ(notOpened.exitStatus, 2);
+    EXPECT_EQ(notOpened.err, missing + ": Open File False!\n");
 }
 
 TEST_F(CommandLine, HelpExplainsCommandsMessagesAndExitStatus)

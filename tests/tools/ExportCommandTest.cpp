@@ -91,6 +91,8 @@ TEST_F(ExportCommand, OutputThatCannotBeWritten)
 
 TEST_F(ExportCommand, FullStandardOutputIsAnError)
 {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no device that is always full here";
     folder.write("list.crf", crfOf("Roads", {{"TREE", "12"}}));
     ProgramOptions options;
     options.standardOutput = "/dev/full";

@@ -54,7 +54,7 @@ TEST_F(ImportCommand, WritesTheCodesAsSaveDoes)
 TEST_F(ImportCommand, NameGoesIntoTheFile)
 {
     folder.write("in.csv", Header + "TREE,12,oak,,,,,,,\r\n");
-    const std::string name = "Stra\xDF" "en \"Nord\"; 100%";
+    const std::string name = "Stra" + SharpS + "en \"Nord\"; 100%";
     const ProgramRun result = run({"import", "in.csv", "--name", name, "-o", "out.crf"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.err, "");

@@ -1,14 +1,22 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// How the built quillet-crf is to be run.
+// Runs of the built quillet-crf, with one implementation per system
+// (ProgramRunPosix.cpp, ProgramRunWindows.cpp).
+
+// Letters beyond ASCII ("\u00df") as a program argument carries them: the
+// bytes given on Linux (here ISO 8859-1), UTF-8 on Windows, whose command
+// line is UTF-16.
+extern const std::string SharpS;
+
+// How the built quillet-crf is to be run. Only Linux can run it as another
+// user or with a file size limit; elsewhere such a run is not started.
 struct ProgramOptions
 {
     // Run as the unprivileged user "nobody" (65534) when the test runs as
@@ -51,10 +59,8 @@ public:
     ProgramRun finish();
 
 private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    int m_err = -1;
-    std::optional<int> m_status;
+    struct Process;
+    std::unique_ptr<Process> m_process;
 };
 
 inline ProgramRun runQuilletCrf(const std::vector<std::string> &arguments, const std::filesystem::path &workFolder,

@@ -67,8 +67,19 @@ void readAll(int outFd, int errFd, std::string &out, std::string &err)
 
 } // namespace
 
+const std::string SharpS = "\xDF";
+
+struct RunningProgram::Process
+{
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+    std::optional<int> status;
+};
+
 RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const std::filesystem::path &workFolder,
                                const ProgramOptions &options)
+    : m_process(std::make_unique<Process>())
 {
     std::vector<std::string> argvStrings{QUILLET_CRF_PROGRAM};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
@@ -82,10 +93,10 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
 
-    m_pid = ::fork();
-    if (m_pid < 0)
+    m_process->pid = ::fork();
+    if (m_process->pid < 0)
         throw std::runtime_error("fork failed");
-    if (m_pid == 0) {
+    if (m_process->pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
         const int out = options.standardOutput
                             ? ::open(options.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
@@ -105,44 +116,44 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    m_out = outPipe[0];
-    m_err = errPipe[0];
+    m_process->out = outPipe[0];
+    m_process->err = errPipe[0];
 }
 
 RunningProgram::~RunningProgram()
 {
-    if (m_pid > 0 && !m_status) {
-        ::kill(m_pid, SIGKILL);
+    if (m_process->pid > 0 && !m_process->status) {
+        ::kill(m_process->pid, SIGKILL);
         int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        ::waitpid(m_process->pid, &status, 0);
     }
-    if (m_out >= 0)
-        ::close(m_out);
-    if (m_err >= 0)
-        ::close(m_err);
+    if (m_process->out >= 0)
+        ::close(m_process->out);
+    if (m_process->err >= 0)
+        ::close(m_process->err);
 }
 
 bool RunningProgram::hasEnded()
 {
-    if (m_status)
+    if (m_process->status)
         return true;
     int status = 0;
-    if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-        m_status = status;
-    return m_status.has_value();
+    if (::waitpid(m_process->pid, &status, WNOHANG) == m_process->pid)
+        m_process->status = status;
+    return m_process->status.has_value();
 }
 
 ProgramRun RunningProgram::finish()
 {
     ProgramRun run;
-    readAll(m_out, m_err, run.out, run.err);
-    if (!m_status) {
+    readAll(m_process->out, m_process->err, run.out, run.err);
+    if (!m_process->status) {
         int status = 0;
-        if (::waitpid(m_pid, &status, 0) != m_pid)
+        if (::waitpid(m_process->pid, &status, 0) != m_process->pid)
             throw std::runtime_error("waitpid failed");
-        m_status = status;
+        m_process->status = status;
     }
-    const int status = *m_status;
+    const int status = *m_process->status;
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.notStarted = run.exitStatus == CannotChangeUser || run.exitStatus == CannotReachProgram;
     if (run.exitStatus == CannotStart)

@@ -108,7 +108,7 @@ TEST_F(RoundTrip, TrickyList)
     };
     for (int i = 0; i < 50; ++i)
         codes.push_back({"P" + std::to_string(i), std::to_string(i % 100), {std::to_string(i * 7)}});
-    const std::string name = "Stra\xDF" "en \"Nord\", 100%; x";
+    const std::string name = "Stra" + SharpS + "en \"Nord\", 100%; x";
     const std::string original = crfOf(name, codes);
     folder.write("tricky.crf", original);
 

@@ -1,13 +1,13 @@
 #include "ScratchFolder.h"
 
+#include "TemporaryFolder.h"
+
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,12 +23,8 @@ std::optional<std::string> bytesOf(const fs::path &path)
 
 } // namespace
 
-ScratchFolder::ScratchFolder()
+ScratchFolder::ScratchFolder() : m_path(makeTemporaryFolder("quillet-test-"))
 {
-    std::string pattern = (fs::temp_directory_path() / "quillet-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    m_path = pattern;
 }
 
 ScratchFolder::~ScratchFolder()
