@@ -36,14 +36,17 @@ constexpr int TableLineHeight = 15;
 
 const QColor EmptyAreaBackground(255, 255, 224);
 
+// The file layer takes paths as UTF-8 on every system (Qt's own 8-bit file
+// names are UTF-8 on Linux but the ANSI code page on Windows, which cannot
+// name every file).
 QString fromPathBytes(const std::string &path)
 {
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+    return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
 
 std::string toPathBytes(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return path.toUtf8().toStdString();
 }
 
 QFont tableFont()
