@@ -2,6 +2,7 @@
 
 #include "CQuilletView.h"
 #include "JournalFiles.h"
+#include "PathBytes.h"
 #include "RecoveryJournalReader.h"
 #include "TextCodec.h"
 #include "UserInteraction.h"
@@ -19,7 +20,7 @@ const QString JournalSuffix = QStringLiteral(".journal");
 
 std::string pathBytes(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return PathBytes::fromPath(path);
 }
 
 // What the question calls the list: its file's name, or its own name when
@@ -28,7 +29,7 @@ QString shownName(const RecoveredList &list)
 {
     if (list.filePath.empty())
         return TextCodec::toScreen(list.name);
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(list.filePath))).fileName();
+    return QFileInfo(PathBytes::toPath(list.filePath)).fileName();
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "CrfWriter.h"
 #include "EditedCodeList.h"
+#include "PathBytes.h"
 #include "TextCodec.h"
 #include "UserInteraction.h"
 
@@ -13,12 +14,12 @@ namespace {
 
 QString fromPathBytes(const std::string &path)
 {
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
+    return PathBytes::toPath(path);
 }
 
 std::string toPathBytes(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return PathBytes::fromPath(path);
 }
 
 }

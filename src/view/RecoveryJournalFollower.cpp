@@ -1,6 +1,7 @@
 #include "RecoveryJournalFollower.h"
 
 #include "EditedCodeList.h"
+#include "PathBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@ RecoveryJournalFollower::RecoveryJournalFollower(const EditedCodeList &codes, co
     , m_codes(codes)
     , m_journalPath(journalPath)
     , m_lock(journalPath + QStringLiteral(".lock"))
-    , m_writer(QFile::encodeName(journalPath).toStdString())
+    , m_writer(PathBytes::fromPath(journalPath))
 {
     // The lock stays this editor's for as long as it runs, however long.
     m_lock.setStaleLockTime(0);
