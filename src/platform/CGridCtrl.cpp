@@ -1,6 +1,7 @@
 #include "CGridCtrl.h"
 
 #include "CGridCell.h"
+#include "GridControlAccessible.h"
 #include "GridController.h"
 #include "GridModel.h"
 #include "GridTableView.h"
@@ -17,6 +18,7 @@ CGridCtrl::CGridCtrl(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<Private>(this))
 {
+    GridControlAccessible::install();
     setFocusProxy(d->view());
 }
 

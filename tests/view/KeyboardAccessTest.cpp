@@ -40,12 +40,11 @@ public:
     }
 
     // A key as the user presses it: to whatever has the focus.
-    static void key(int keys)
+    static void key(QKeyCombination keys)
     {
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << "nothing has the focus";
-        QTest::keyClick(focus, Qt::Key(keys & ~Qt::KeyboardModifierMask),
-                        Qt::KeyboardModifiers(keys & Qt::KeyboardModifierMask));
+        QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
     }
 
     bool focusInTable() const
@@ -75,9 +74,9 @@ public:
 TEST_F(KeyboardAccess, CtrlTabLeavesTheTableFromAnyStateAndComesBack)
 {
     newList("L");
-    const int keys[] = {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
-                        Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab};
-    for (int leave : keys) {
+    const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
+                                    Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab};
+    for (QKeyCombination leave : keys) {
         SCOPED_TRACE(QKeySequence(leave).toString().toStdString());
         // A cell being edited: leaving commits it as a click elsewhere does.
         const int row = grid().rowCount() - 1;
@@ -113,9 +112,9 @@ TEST_F(KeyboardAccess, LeavingWithARefusedCodeShowsTheMessageOnceAndStays)
 TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
 {
     openCodes({"A", "B"});
-    for (int menuKey : {int(Qt::Key_Menu), int(Qt::SHIFT | Qt::Key_F10)}) {
-        SCOPED_TRACE(menuKey);
-        clickCell(2, menuKey == Qt::Key_Menu ? 1 : 2);  // current, not editing
+    for (QKeyCombination menuKey : {QKeyCombination(Qt::Key_Menu), Qt::SHIFT | Qt::Key_F10}) {
+        SCOPED_TRACE(QKeySequence(menuKey).toString().toStdString());
+        clickCell(2, menuKey.key() == Qt::Key_Menu ? 1 : 2);  // current, not editing
         key(menuKey);
         QMenu *menu = openMenu();
         ASSERT_NE(menu, nullptr);
@@ -157,7 +156,7 @@ TEST_F(KeyboardAccess, FromFileOpenEveryCommandIsReachableByKeys)
         key(Qt::Key_Right);
     ASSERT_EQ(grid().currentCell(), (GridCellId{1, 2}));
     for (char letter : std::string("new"))
-        key(Qt::Key_A + (letter - 'a'));
+        key(Qt::Key(Qt::Key_A + (letter - 'a')));
     key(Qt::Key_Return);
 
     // Back to the tree, which commits the value: B moves up, A is deleted.
@@ -237,6 +236,12 @@ TEST_F(KeyboardAccess, ScreenReadersGetNamesRowHeadersAndTheCellEditor)
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_EQ(field->text(QAccessible::Name), "Short cut");
     EXPECT_TRUE(field->state().focused);
+    // The control around the table hands its focus on and is not reported
+    // as a second focused object.
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&grid());
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->state().focused);
+    EXPECT_EQ(control->text(QAccessible::Name), "Code table");
     ASSERT_NE(field->textInterface(), nullptr);
     EXPECT_EQ(field->textInterface()->text(0, field->textInterface()->characterCount()),
               edit->text());
