@@ -27,8 +27,8 @@ public:
     void showMessage(QWidget *, const QString &, Icon) override {}
     Answer askYesNoCancel(QWidget *, const QString &) override { return Answer::No; }
     bool askYesNo(QWidget *, const QString &) override { return true; }
-    QString chooseOpenPath(QWidget *) override { return {}; }
-    QString chooseSavePath(QWidget *) override { return {}; }
+    QString chooseOpenPath(QWidget *, const QString &) override { return {}; }
+    QString chooseSavePath(QWidget *, const QString &) override { return {}; }
     bool askNewCodeName(QWidget *, std::string &, std::string &) override { return false; }
     bool askRenameCode(QWidget *, std::string &) override { return false; }
     void showAbout(QWidget *) override {}
