@@ -7,7 +7,7 @@
 #include "CQuilletView.h"
 #include "CheckCommand.h"
 #include "CrfWriter.h"
-#include "UserInteraction.h"
+#include "SilentUser.h"
 
 #include <QApplication>
 
@@ -22,20 +22,6 @@
 #include <string>
 
 namespace {
-
-// The editor's user, who is never asked anything but to confirm a delete.
-class SilentUser : public UserInteraction
-{
-public:
-    void showMessage(QWidget *, const QString &, Icon) override {}
-    Answer askYesNoCancel(QWidget *, const QString &) override { return Answer::No; }
-    bool askYesNo(QWidget *, const QString &) override { return true; }
-    QString chooseOpenPath(QWidget *, const QString &) override { return {}; }
-    QString chooseSavePath(QWidget *, const QString &) override { return {}; }
-    bool askNewCodeName(QWidget *, std::string &, std::string &) override { return false; }
-    bool askRenameCode(QWidget *, std::string &) override { return false; }
-    void showAbout(QWidget *) override {}
-};
 
 // A benchmark list of `codes` codes written to a temporary file.
 class ListFile

@@ -7,7 +7,7 @@
 #include "CQuilletView.h"
 #include "CrfWriter.h"
 #include "RecoveryJournalFollower.h"
-#include "UserInteraction.h"
+#include "SilentUser.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -20,19 +20,6 @@
 #include <string>
 
 namespace {
-
-class SilentUser : public UserInteraction
-{
-public:
-    void showMessage(QWidget *, const QString &, Icon) override {}
-    Answer askYesNoCancel(QWidget *, const QString &) override { return Answer::No; }
-    bool askYesNo(QWidget *, const QString &) override { return true; }
-    QString chooseOpenPath(QWidget *, const QString &) override { return {}; }
-    QString chooseSavePath(QWidget *, const QString &) override { return {}; }
-    bool askNewCodeName(QWidget *, std::string &, std::string &) override { return false; }
-    bool askRenameCode(QWidget *, std::string &) override { return false; }
-    void showAbout(QWidget *) override {}
-};
 
 double secondsOf(const std::function<void()> &work)
 {
