@@ -175,16 +175,3 @@ BENCHMARK(BM_PeakMemoryWithTheFileOpen)->Arg(100'000)->Iterations(1)->Unit(bench
 BENCHMARK(BM_OpenInEditor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteCode)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveCode)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

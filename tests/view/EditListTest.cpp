@@ -21,20 +21,6 @@ using Answer = UserInteraction::Answer;
 class EditList : public ViewFixture
 {
 public:
-    // Opens a file of codes A, B, C... each with shortcut "1", "2", ... and
-    // default 1 "d<code>".
-    void openCodes(const std::vector<std::string> &codes)
-    {
-        CodeList source;
-        source.name = "L";
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            source.appendCode(codes[i], std::to_string(i + 1));
-            source.setDefault(codes[i], 1, "d" + codes[i]);
-        }
-        writeFile("list.crf", writeCrf(source));
-        ASSERT_TRUE(view->openFile(path("list.crf")));
-    }
-
     // The list that holds these records of the opened file, in this order.
     static CodeList expectedList(const std::vector<std::pair<std::string, int>> &codes)
     {

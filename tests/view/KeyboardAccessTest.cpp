@@ -27,18 +27,6 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     }
 
-    void openCodes(const std::vector<std::string> &codes)
-    {
-        CodeList source;
-        source.name = "L";
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            source.appendCode(codes[i], std::to_string(i + 1));
-            source.setDefault(codes[i], 1, "d" + codes[i]);
-        }
-        writeFile("list.crf", writeCrf(source));
-        ASSERT_TRUE(view->openFile(path("list.crf")));
-    }
-
     // A key as the user presses it: to whatever has the focus.
     static void key(QKeyCombination keys)
     {

@@ -1,5 +1,6 @@
 #include "ViewFixture.h"
 
+#include "CrfWriter.h"
 #include "ShownView.h"
 #include "TextCodec.h"
 
@@ -184,4 +185,16 @@ void ViewFixture::enterCodes(const std::vector<std::pair<std::string, std::strin
         ++row;
     }
     clickNode(root());
+}
+
+void ViewFixture::openCodes(const std::vector<std::string> &codes)
+{
+    CodeList source;
+    source.name = "L";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        source.appendCode(codes[i], std::to_string(i + 1));
+        source.setDefault(codes[i], 1, "d" + codes[i]);
+    }
+    writeFile("list.crf", writeCrf(source));
+    ASSERT_TRUE(view->openFile(path("list.crf")));
 }

@@ -78,6 +78,9 @@ public:
     // ended by a click on the next code's cell; the last is committed by a
     // click on the root node.
     void enterCodes(const std::vector<std::pair<std::string, std::string>> &codes);
+    // Opens a file "list.crf" named "L" of these codes, each with shortcut
+    // "1", "2", ... and default 1 "d<code>".
+    void openCodes(const std::vector<std::string> &codes);
 
     FakeUserInteraction ui;
     std::unique_ptr<CQuilletView> view;
