@@ -1,7 +1,7 @@
 #include "CGridCtrl.h"
 
 #include "CGridCell.h"
-#include "GridControlAccessible.h"
+#include "GridAccessibility.h"
 #include "GridController.h"
 #include "GridModel.h"
 #include "GridTableView.h"
@@ -18,7 +18,7 @@ CGridCtrl::CGridCtrl(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<Private>(this))
 {
-    GridControlAccessible::install();
+    GridAccessibility::install();
     setFocusProxy(d->view());
 }
 

@@ -13,7 +13,4 @@ public:
     explicit GridControlAccessible(QWidget *control);
 
     QAccessible::State state() const override;
-
-    // Makes Qt use this interface for every table control; called once.
-    static void install();
 };

@@ -200,19 +200,39 @@ TEST_F(KeyboardAccess, ScreenReadersGetNamesRowHeadersAndTheCellEditor)
     EXPECT_EQ(accessibleName(&tree()), "Codes");
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(tableView());
     ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
     QAccessibleTableInterface *cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     QStringList rowHeaders;
     QStringList columnHeaders;
     for (int i = 0; i < table->childCount(); ++i) {
         QAccessibleInterface *child = table->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(table->indexOfChild(child), i);
         if (child->role() == QAccessible::RowHeader)
             rowHeaders << child->text(QAccessible::Name);
         else if (child->role() == QAccessible::ColumnHeader)
             columnHeaders << child->text(QAccessible::Name);
     }
     EXPECT_EQ(rowHeaders, (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(columnHeaders, (QStringList{"Code", "Short cut"}));
+    EXPECT_EQ(columnHeaders, (QStringList{"No.", "Code", "Short cut"}));
+
+    // A cell knows its headers, and its place on screen is where it is drawn.
+    QAccessibleInterface *second = cells->cellAt(1, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(QAccessible::Name), "B");
+    QAccessibleTableCellInterface *place = second->tableCellInterface();
+    ASSERT_NE(place, nullptr);
+    ASSERT_EQ(place->rowHeaderCells().size(), 1);
+    EXPECT_EQ(place->rowHeaderCells().first()->text(QAccessible::Name), "2");
+    ASSERT_EQ(place->columnHeaderCells().size(), 1);
+    EXPECT_EQ(place->columnHeaderCells().first()->text(QAccessible::Name), "Code");
+    const QRect onScreen = second->rect();
+    EXPECT_EQ(table->childAt(onScreen.center().x(), onScreen.center().y()), second);
+    // The current cell is focused while the table has the focus.
+    clickCell(2, 2);
+    EXPECT_TRUE(cells->cellAt(1, 1)->state().focused);
+    EXPECT_FALSE(second->state().focused);
 
     // The cell editor: a focused text field named after its column, whose
     // text is the typed text.
@@ -224,6 +244,13 @@ TEST_F(KeyboardAccess, ScreenReadersGetNamesRowHeadersAndTheCellEditor)
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_EQ(field->text(QAccessible::Name), "Short cut");
     EXPECT_TRUE(field->state().focused);
+    EXPECT_FALSE(cells->cellAt(1, 1)->state().focused);
+    ASSERT_NE(field->parent(), nullptr);
+    EXPECT_EQ(field->parent()->role(), QAccessible::Table);
+    EXPECT_EQ(field->parent()->text(QAccessible::Name), "Code table");
+    const int fieldIndex = field->parent()->indexOfChild(field);
+    ASSERT_GE(fieldIndex, 0);
+    EXPECT_EQ(field->parent()->child(fieldIndex), field);
     // The control around the table hands its focus on and is not reported
     // as a second focused object.
     QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&grid());
@@ -233,6 +260,17 @@ TEST_F(KeyboardAccess, ScreenReadersGetNamesRowHeadersAndTheCellEditor)
     ASSERT_NE(field->textInterface(), nullptr);
     EXPECT_EQ(field->textInterface()->text(0, field->textInterface()->characterCount()),
               edit->text());
+    press(Qt::Key_Escape);
+
+    // The same table interface follows the table into an attribute table.
+    clickNode(codeNode(1));
+    EXPECT_EQ(table->text(QAccessible::Name), "Attributes of B");
+    ASSERT_EQ(cells->rowCount(), 8);
+    const auto childText = [table](int row, int column) { return table->child(row * 3 + column)->text(QAccessible::Name); };
+    EXPECT_EQ((QStringList{childText(0, 0), childText(0, 1), childText(0, 2)}),
+              (QStringList{"No.", "Attribute Name", "Default Value"}));
+    EXPECT_EQ((QStringList{childText(8, 0), childText(8, 1)}), (QStringList{"8", "Info 8"}));
+    EXPECT_EQ(table->child(table->childCount()), nullptr);
 }
 
 TEST_F(KeyboardAccess, FileChoosersStartInTheFolderOfTheFile)
