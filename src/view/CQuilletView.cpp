@@ -29,6 +29,8 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     scroller->setObjectName(QStringLiteral("formScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // Not a stop for the focus: the window starts with it in the tree.
+    scroller->setFocusPolicy(Qt::NoFocus);
     auto *form = new EditorForm;
     scroller->setWidget(form);
     auto *layout = new QVBoxLayout(this);

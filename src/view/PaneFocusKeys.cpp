@@ -30,10 +30,26 @@ void PaneFocusKeys::switchPane()
     const bool inTable = focus && (focus == m_table || m_table->isAncestorOf(focus));
     if (!inTable) {
         m_table->setFocus(Qt::TabFocusReason);
+        showWhereTheFocusIs();
         return;
     }
     // As a click on the tree: the edit is committed, or turned down and the
     // focus stays with the editor open again.
     if (m_table->runEndEditStep())
         m_tree->setFocus(Qt::TabFocusReason);
+}
+
+void PaneFocusKeys::showWhereTheFocusIs()
+{
+    // A table with no current cell shows nothing of the focus, so the first
+    // cell on screen becomes current, as if the user had clicked it.
+    if (m_table->currentCell().isValid())
+        return;
+    const int column = m_table->fixedColumnCount();
+    for (int row = m_table->fixedRowCount(); row < m_table->rowCount(); ++row) {
+        if (m_table->isCellVisible(row, column)) {
+            m_table->setCurrentCell(row, column);
+            return;
+        }
+    }
 }

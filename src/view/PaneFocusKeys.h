@@ -4,7 +4,9 @@
 // table. Tab itself belongs to the table, which moves between its cells with
 // it, so these are the keys that leave it, from any state of the table: an
 // open cell editor loses the focus as it does on a click elsewhere, and the
-// table's end-of-edit step runs.
+// table's end-of-edit step runs. A table entered with no current cell gets
+// its first cell on screen as the current one, so the user sees where the
+// focus is.
 
 #include <QObject>
 
@@ -21,6 +23,7 @@ public:
 
 private:
     void switchPane();
+    void showWhereTheFocusIs();
 
     QWidget *m_tree;
     CGridCtrl *m_table;

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -204,6 +206,39 @@ TEST_F(MainFrameTest, CtrlNOAndSWorkFromTheTreeAndFromAnOpenCellEditor)
     ASSERT_EQ(QApplication::focusWidget(), editor);
     press(editor, Qt::CTRL | Qt::Key_N);
     EXPECT_EQ(ui.newNameDialogShown, 3);
+}
+
+TEST_F(MainFrameTest, CodeNameAndSaveAsAreReachedThroughTheMenusByKeys)
+{
+    startCodeList();
+    commitCode("A");
+    grid()->setFocus();
+    const auto keyToFocus = [](QKeyCombination keys) {
+        QWidget *focus = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                           : QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        press(focus, keys);
+    };
+
+    // Alt+O opens Options; Return takes its one command, CodeName.
+    ui.renames.push_back({true, "Streets"});
+    keyToFocus(Qt::ALT | Qt::Key_O);
+    ASSERT_NE(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr);
+    keyToFocus(QKeyCombination(Qt::Key_Return));
+    EXPECT_EQ(ui.renameDialogShown, 1);
+    EXPECT_EQ(frame.view()->codeList().name, "Streets");
+
+    // Alt+F, then A: Save As.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("streets.crf");
+    ui.savePaths.push_back(path);
+    keyToFocus(Qt::ALT | Qt::Key_F);
+    ASSERT_NE(qobject_cast<QMenu *>(QApplication::activePopupWidget()), nullptr);
+    keyToFocus(QKeyCombination(Qt::Key_A));
+    EXPECT_EQ(ui.saveChooserShown, 1);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(frame.view()->isModified());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(MainFrameTest, TakenKeysDoNothingInAnOpenCellEditor)

@@ -122,11 +122,8 @@ TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
 TEST_F(KeyboardAccess, FromFileOpenEveryCommandIsReachableByKeys)
 {
     openCodes({"A", "B", "C"});
-    QTest::mouseClick(grid().cellSurface(1, 1), Qt::LeftButton, Qt::NoModifier, grid().cellCentre(1, 1));
-    ASSERT_TRUE(focusInTable());
-
-    // To the tree, down to B, Enter: B's attributes.
-    key(Qt::CTRL | Qt::Key_Tab);
+    // The window starts with the focus in the tree, and File Open leaves it
+    // there. Down to B, Enter: B's attributes.
     ASSERT_TRUE(focusInTree());
     for (int i = 0; i < 20 && tree().currentIndex() != codeNode(1).index(); ++i)
         key(Qt::Key_Down);
@@ -135,9 +132,11 @@ TEST_F(KeyboardAccess, FromFileOpenEveryCommandIsReachableByKeys)
     ASSERT_EQ(view->tableMode(), CQuilletView::AttributeTable);
     EXPECT_EQ(view->currentCode(), "B");
 
-    // Into the table: Info 1's default value becomes "new".
+    // Into the table, where the first cell becomes current so the user
+    // sees the focus: Info 1's default value becomes "new".
     key(Qt::CTRL | Qt::Key_Tab);
     ASSERT_TRUE(focusInTable());
+    EXPECT_EQ(grid().currentCell(), (GridCellId{1, 1}));
     for (int i = 0; i < 4 && grid().currentCell().row != 1; ++i)
         key(Qt::Key_Down);
     for (int i = 0; i < 4 && grid().currentCell().column != 2; ++i)
