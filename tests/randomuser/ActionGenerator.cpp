@@ -25,7 +25,7 @@ const WeightedKey Keys[] = {
     {"Ctrl+Home", 1, 0},    {"Ctrl+End", 1, 0},    {"Ctrl+Down", 0, 3},   {"Ctrl+Up", 0, 2},
     {"Del", 6, 3},          {"Backspace", 2, 6},   {"F2", 3, 0},          {"Ctrl+A", 1, 1},
     {"Ctrl+S", 3, 3},       {"Ctrl+N", 1, 1},      {"Ctrl+O", 1, 1},      {"Alt+Up", 2, 1},
-    {"Alt+Down", 2, 1},
+    {"Alt+Down", 2, 1},     {"Ctrl+Tab", 2, 2},    {"Ctrl+Shift+Tab", 1, 1},
 };
 
 }

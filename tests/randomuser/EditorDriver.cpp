@@ -356,7 +356,10 @@ bool EditorDriver::pressKey(const std::string &keyText, std::string &error)
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
         key = Qt::Key_Backtab;
     QWidget *target = keyTarget();
-    m_userMayHavePickedCell = isInside(target, &grid()) && movesBetweenCells(key);
+    // Ctrl+Tab into a table without a current cell makes its first cell on
+    // screen current.
+    const bool switchesPane = (modifiers & Qt::ControlModifier) && (key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    m_userMayHavePickedCell = (isInside(target, &grid()) && movesBetweenCells(key)) || switchesPane;
     QTest::keyClick(target, key, modifiers);
     return true;
 }
