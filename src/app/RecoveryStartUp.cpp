@@ -36,6 +36,9 @@ QString shownName(const RecoveredList &list)
 
 QString RecoveryStartUp::journalFolder()
 {
+    const QString chosen = qEnvironmentVariable(FolderVariable);
+    if (!chosen.isEmpty())
+        return chosen;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery");
 }
 

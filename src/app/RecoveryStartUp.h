@@ -21,8 +21,10 @@ class UserInteraction;
 class RecoveryStartUp
 {
 public:
-    // "recovery" in the user's application data folder.
+    // The folder named by the environment variable QUILLET_RECOVERY_FOLDER,
+    // else "recovery" in the user's application data folder.
     static QString journalFolder();
+    static constexpr const char *FolderVariable = "QUILLET_RECOVERY_FOLDER";
     // A journal path for a new editor, in `folder`.
     static QString newJournalPath(const QString &folder = journalFolder());
 

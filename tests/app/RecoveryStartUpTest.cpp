@@ -63,8 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        // The folder is named after the application, as start-up names it.
+        qputenv(RecoveryStartUp::FolderVariable, QFile::encodeName(data.filePath(QStringLiteral("recovery"))));
         QCoreApplication::setApplicationName(CQuilletApp::ApplicationName);
         QCoreApplication::setOrganizationName(CQuilletApp::OrganizationName);
         folder = RecoveryStartUp::journalFolder();
@@ -83,17 +82,21 @@ protected:
     QString leaveJournal(const QString &name, const CodeList &list, int age = 0)
     {
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".journal");
-        RecoveryJournalWriter writer(bytesOf(path));
-        EXPECT_FALSE(writer.writeSnapshot(list, true));
-        // The first record removed, as the editor records it: the removal,
-        // then the copies of its code, which may have taken its values.
-        CodeList after = list;
-        after.removeCode(0);
-        writer.writeRemove(0);
-        for (std::size_t i = 0; i < after.count(); ++i) {
-            if (after.recordAt(i).Code == list.recordAt(0).Code)
-                writer.writeUpdate(i, after.recordAt(i));
+        {
+            RecoveryJournalWriter writer(bytesOf(path));
+            EXPECT_FALSE(writer.writeSnapshot(list, true));
+            // The first record removed, as the editor records it: the
+            // removal, then the copies of its code, which may have taken its
+            // values.
+            CodeList after = list;
+            after.removeCode(0);
+            writer.writeRemove(0);
+            for (std::size_t i = 0; i < after.count(); ++i) {
+                if (after.recordAt(i).Code == list.recordAt(0).Code)
+                    writer.writeUpdate(i, after.recordAt(i));
+            }
         }
+        // Closed first: Windows refuses to date a file another handle writes.
         ageFile(path, age);
         return path;
     }

@@ -11,6 +11,7 @@
 #include "CQuilletApp.h"
 #include "CQuilletView.h"
 #include "CrashReport.h"
+#include "RecoveryStartUp.h"
 #include "FakeUserInteraction.h"
 #include "RecoveryJournalReader.h"
 
@@ -95,17 +96,23 @@ public:
         QDir().mkpath(QString::fromStdString(m_temporary));
     }
 
+    // The child and the restoring editor keep their journals in this run's
+    // data folder.
+    std::string recoveryFolder() const { return m_data + "/recovery"; }
+
     // Starts the child, lets it work until a random moment and kills it.
     // Returns an error, or "".
     std::string runAndKill()
     {
         const std::string seedText = std::to_string(m_seed);
-        std::vector<std::string> environment = {"XDG_DATA_HOME=" + m_data, "TMPDIR=" + m_temporary,
-                                                "QT_QPA_PLATFORM=offscreen"};
+        std::vector<std::string> environment = {"XDG_DATA_HOME=" + m_data,
+                                                std::string(RecoveryStartUp::FolderVariable) + "=" + recoveryFolder(),
+                                                "TMPDIR=" + m_temporary, "QT_QPA_PLATFORM=offscreen"};
         for (char **entry = environ; *entry; ++entry) {
             const std::string text = *entry;
-            if (text.rfind("XDG_DATA_HOME=", 0) != 0 && text.rfind("TMPDIR=", 0) != 0
-                && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            const auto named = [&text](const std::string &name) { return text.rfind(name + "=", 0) == 0; };
+            if (!named("XDG_DATA_HOME") && !named(RecoveryStartUp::FolderVariable) && !named("TMPDIR")
+                && !named("QT_QPA_PLATFORM"))
                 environment.push_back(text);
         }
         std::vector<char *> envp;
@@ -168,6 +175,7 @@ public:
         const RecoveredList *before = reported.size() > 1 ? &reported[reported.size() - 2] : nullptr;
 
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_data));
+        qputenv(RecoveryStartUp::FolderVariable, QByteArray::fromStdString(recoveryFolder()));
         FakeUserInteraction ui;
         ui.answers.push_back(UserInteraction::Answer::Yes);
         CQuilletApp app(&ui);

@@ -13,6 +13,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dataFolder;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder.path()));
+    // Windows has no such variable for the application data folder.
+    qputenv("QUILLET_RECOVERY_FOLDER", QFile::encodeName(dataFolder.filePath(QStringLiteral("recovery"))));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     ::testing::InitGoogleTest(&argc, argv);
