@@ -165,7 +165,7 @@ TEST(NewCodeNameDlg, AcceptsEveryNonEmptyNameAsTypedWithAnyAuthor)
         {"blanks only are a name", "   ", "", "   ", ""},
         {"nothing trimmed", " a b ", " x ", " a b ", " x "},
         {"non-ASCII as system bytes", QStringLiteral("Stra\u00dfe"), QStringLiteral("J\u00f6rg"),
-         "Stra\xc3\x9f" "e", "J\xc3\xb6rg"},
+         QStringLiteral("Stra\u00dfe").toLocal8Bit().toStdString(), QStringLiteral("J\u00f6rg").toLocal8Bit().toStdString()},
     };
     for (const AcceptedNameCase &c : cases) {
         SCOPED_TRACE(c.label);
@@ -212,7 +212,8 @@ TEST(NewCodeNameDlg, CancelEscAndCloseBoxGiveNothing)
 TEST(RenameCodeDlg, OpensWithTheCurrentNameFocusOnOkAndTheTemplateLayout)
 {
     CRenameCodeDlg dialog;
-    dialog.setName("Stra\xc3\x9f" "e 1");
+    const std::string name = QStringLiteral("Stra\u00dfe 1").toLocal8Bit().toStdString();  // the system's bytes
+    dialog.setName(name);
     showAndActivate(dialog);
 
     EXPECT_EQ(dialog.windowTitle(), "Rename CodeList");
@@ -238,7 +239,7 @@ TEST(RenameCodeDlg, OpensWithTheCurrentNameFocusOnOkAndTheTemplateLayout)
     // Enter on OK gives the name back byte for byte.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.name(), "Stra\xc3\x9f" "e 1");
+    EXPECT_EQ(dialog.name(), name);
 }
 
 TEST(RenameCodeDlg, OkAcceptsAnyNameEvenAnEmptyOne)

@@ -12,6 +12,12 @@
 
 namespace {
 
+// Typed text as the table stores it: in the system's 8-bit encoding.
+std::string systemBytes(const QString &text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
 class GridEditing : public GridFixture
 {
 protected:
@@ -110,8 +116,10 @@ TEST_F(GridEditing, OnlyAChangedTextIsStoredAndNotified)
     QTest::sendKeyEvent(QTest::Click, lineEditor(), Qt::Key_Eacute, QStringLiteral("\u00e9"), {});
     QTest::keyClicks(lineEditor(), "t");
     QTest::sendKeyEvent(QTest::Click, lineEditor(), Qt::Key_Eacute, QStringLiteral("\u00e9"), {});
+    QTest::keyClicks(lineEditor(), "s");
     key(Qt::Key_Return);
-    EXPECT_EQ(grid->cellText(1, 1), "\xc3\xa9t\xc3\xa9") << "a changed text is stored encoded";
+    EXPECT_EQ(grid->cellText(1, 1), systemBytes(QStringLiteral("\u00e9t\u00e9s")))
+        << "a changed text is stored in the system's encoding";
     EXPECT_EQ(labelEdits(), (std::vector<Seen>{label(1, 1)}));
 
     seen.clear();
@@ -200,7 +208,7 @@ TEST_F(GridEditing, DroppedTextIsStoredAndNotified)
     auto *plain = new QMimeData;
     plain->setText(QStringLiteral("\u00fc"));
     EXPECT_TRUE(drop(plain, 2, 1));
-    EXPECT_EQ(grid->cellText(2, 1), "\xc3\xbc");
+    EXPECT_EQ(grid->cellText(2, 1), systemBytes(QStringLiteral("\u00fc")));
     EXPECT_EQ(seen, (std::vector<Seen>{step(1, 1), label(2, 1)}));
     EXPECT_EQ(grid->currentCell(), (GridCellId{2, 1}));
 

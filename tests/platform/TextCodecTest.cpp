@@ -6,10 +6,14 @@
 
 namespace {
 
-TEST(TextCodec, ScreenTextOfUtf8ComesBackAsTheSameBytes)
+TEST(TextCodec, ScreenTextOfSystemBytesComesBackAsTheSameBytes)
 {
-    const std::string bytes = "Baum \xC3\xA4\xE2\x82\xAC";  // "Baum ä€"
-    EXPECT_EQ(TextCodec::toScreen(bytes), QString::fromUtf8("Baum \xC3\xA4\xE2\x82\xAC"));
+    // "Baum ä€" in the system's 8-bit encoding: UTF-8 on Linux, the ANSI
+    // code page on Windows.
+    const QString text = QStringLiteral("Baum \u00e4\u20ac");
+    const QByteArray system = text.toLocal8Bit();
+    const std::string bytes(system.constData(), std::size_t(system.size()));
+    EXPECT_EQ(TextCodec::toScreen(bytes), text);
     EXPECT_EQ(TextCodec::fromScreen(TextCodec::toScreen(bytes)), bytes);
 }
 
