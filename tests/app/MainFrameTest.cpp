@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -341,9 +342,13 @@ namespace {
 TEST(MainFrameSize, TheWindowOpensBigEnoughForItsFormInEachStyle)
 {
     const QString before = QApplication::style()->name();
-    for (const char *style : {"fusion", "windows"}) {
-        SCOPED_TRACE(style);
-        QApplication::setStyle(QString::fromLatin1(style));
+    // Windows' own style where there is one.
+    QStringList styles{QStringLiteral("fusion"), QStringLiteral("windows")};
+    if (QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive))
+        styles << QStringLiteral("windowsvista");
+    for (const QString &style : styles) {
+        SCOPED_TRACE(style.toStdString());
+        QApplication::setStyle(style);
         FakeUserInteraction ui;
         CMainFrame frame(ui);
         frame.view()->OnInitialUpdate();
