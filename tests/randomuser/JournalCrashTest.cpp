@@ -11,6 +11,7 @@
 #include "CQuilletApp.h"
 #include "CQuilletView.h"
 #include "CrashReport.h"
+#include "EnvironmentNumber.h"
 #include "RecoveryStartUp.h"
 #include "FakeUserInteraction.h"
 #include "RecoveryJournalReader.h"
@@ -52,16 +53,6 @@ constexpr std::uint64_t DefaultRuns = 250;
 constexpr int MostReports = 30;
 constexpr int KillDelayMs = 20;
 constexpr int MaxWaitMs = 3000;
-
-std::uint64_t environmentNumber(const char *name, std::uint64_t fallback)
-{
-    const char *text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char *end = nullptr;
-    const std::uint64_t value = std::strtoull(text, &end, 10);
-    return *end == '\0' ? value : fallback;
-}
 
 std::string fileBytes(const std::string &path)
 {

@@ -11,6 +11,7 @@
 // QUILLET_RANDOM_USER_OUT     the folder for the file of a failing sequence
 //                             (default: the current folder)
 
+#include "EnvironmentNumber.h"
 #include "SequenceRunner.h"
 
 #include <QDir>
@@ -63,16 +64,6 @@ private:
 
     static inline QtMessageHandler s_previous = nullptr;
 };
-
-std::uint64_t environmentNumber(const char *name, std::uint64_t fallback)
-{
-    const char *text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char *end = nullptr;
-    const std::uint64_t value = std::strtoull(text, &end, 10);
-    return *end == '\0' ? value : fallback;
-}
 
 std::string readText(const std::filesystem::path &path)
 {
