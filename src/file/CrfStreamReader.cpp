@@ -249,8 +249,9 @@ CrfStreamReader::LineResult CrfStreamReader::codeLine(std::string_view line)
                 return LineResult::DataError;
             code = field.value();
         } else if (i == m_codeColumns.shortcut) {
-            // The shortcut is written without quotes, so its blanks and
-            // tabs never survive a save; they are dropped, quoted or not.
+            // The shortcut is written without quotes, so its blanks, tabs
+            // and commas never survive a save; they are dropped, quoted or
+            // not (a comma can only come inside a quoted field).
             CodeRules::shortcutFromFile(field.raw, m_shortcut);
         }
     }

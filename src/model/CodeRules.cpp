@@ -26,7 +26,7 @@ void shortcutFromFile(std::string_view field, std::string &out)
 {
     out.clear();
     for (const char c : field) {
-        if (c == ' ' || c == '\t')
+        if (c == ' ' || c == '\t' || c == ',')
             continue;
         out += c;
         if (out.size() == MaxShortcutLength)

@@ -56,8 +56,9 @@ inline constexpr std::size_t MaxShortcutLength = 2;
 // The shortcut kept of a longer text: its first two bytes.
 std::string cutShortcut(std::string_view shortcut);
 
-// A shortcut as read from a file: without blanks and tabs, which a shortcut
-// written unquoted cannot keep, and cut to two characters.
+// A shortcut as read from a file: without blanks, tabs and commas, which a
+// shortcut written unquoted cannot keep (a comma would split its line into
+// one field too many), and cut to two characters.
 std::string shortcutFromFile(std::string_view field);
 // The same into `out`, which a reader reuses from line to line.
 void shortcutFromFile(std::string_view field, std::string &out);

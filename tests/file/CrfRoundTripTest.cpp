@@ -54,18 +54,20 @@ TEST(CrfRoundTrip, ManyCodesReadBackInOrder)
 }
 
 // Files can carry what the editor never makes: a repeated code, and a
-// shortcut with blanks inside quotes. Opening such a file and saving it
-// again must not lose or change anything the second reading would show.
+// shortcut with blanks or a comma inside quotes. Opening such a file and
+// saving it again must not lose or change anything the second reading would
+// show.
 TEST(CrfRoundTrip, FileOnlyValuesSurviveASave)
 {
     const std::string file = "DEFINITIONS\r\nCODELIST\r\n"
-                             "CODES(Code,Shortcut)\r\n\"A\",\" 1\";\r\n\"A\",\"2\";\r\nEND CODES\r\n"
+                             "CODES(Code,Shortcut)\r\n\"A\",\" 1\";\r\n\"A\",\"2\";\r\n\"B\",\",7\";\r\nEND CODES\r\n"
                              "ATTRIBUTES(Attribute,Code,Default)\r\n\"Info1\",\"A\",\"x\";\r\n";
     CrfReadResult result;
     const CodeList first = readBack(file, result);
     ASSERT_TRUE(result.complete()) << result.message();
-    ASSERT_EQ(first.count(), 2u);
+    ASSERT_EQ(first.count(), 3u);
     EXPECT_EQ(first.recordAt(0).Shortcut, "\"1");
+    EXPECT_EQ(first.recordAt(2).Shortcut, "\"7");
     EXPECT_EQ(first.recordAt(0).Default1, "x");
 
     const CodeList second = readBack(writeCrf(first), result);

@@ -34,6 +34,7 @@ TEST(CodeRulesTest, Shortcuts)
     EXPECT_EQ(CodeRules::shortcutFromFile(" 1\t2 3"), "12");
     EXPECT_EQ(CodeRules::shortcutFromFile("\"7\""), "\"7");
     EXPECT_EQ(CodeRules::shortcutFromFile(" \t"), "");
+    EXPECT_EQ(CodeRules::shortcutFromFile("\",7\""), "\"7");
 
     for (const char *typed : {"", "0", "42"})
         EXPECT_TRUE(CodeRules::isTypedShortcut(typed)) << typed;
