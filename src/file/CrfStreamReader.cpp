@@ -1,6 +1,7 @@
 #include "CrfStreamReader.h"
 
 #include "CodeList.h"
+#include "CrfFastLine.h"
 
 #include "CodeRules.h"
 
@@ -237,7 +238,7 @@ CrfStreamReader::LineResult CrfStreamReader::codesColumnList(std::string_view li
 
 CrfStreamReader::LineResult CrfStreamReader::codeLine(std::string_view line)
 {
-    CrfLine::splitDataLine(line, m_fields);
+    CrfFastLine::splitDataLine(line, m_fields);
     if (m_fields.size() != m_codeColumns.fieldCount)
         return LineResult::DataError;
     std::string_view code;
@@ -283,7 +284,7 @@ CrfStreamReader::LineResult CrfStreamReader::attributesColumnList(std::string_vi
 
 CrfStreamReader::LineResult CrfStreamReader::attributeLine(std::string_view line)
 {
-    CrfLine::splitDataLine(line, m_fields);
+    CrfFastLine::splitDataLine(line, m_fields);
     if (m_fields.size() != m_attributeColumns.fieldCount)
         return LineResult::DataError;
     std::string_view code;
