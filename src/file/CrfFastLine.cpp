@@ -24,31 +24,37 @@ std::uint64_t tailBits(std::size_t size)
     return used == 0 ? AllBits : (std::uint64_t{1} << used) - 1;
 }
 
-// Classifies a line with `block`, which classifies 64 readable bytes; the
-// last, partial block is copied into a padded buffer first, so that nothing
-// past the line is read, and the bits past its end are cleared.
+// Classifies a line with `block`, which classifies 64 readable bytes. A
+// last, partial block with too few readable bytes after it is copied into a
+// padded buffer first, so that nothing past them is read; the bits past the
+// line's end are cleared.
 template <typename ClassifyBlock>
-void classifyInBlocks(const char *data, std::size_t size, CrfLineMasks &masks, ClassifyBlock block)
+void classifyInBlocks(const char *data, std::size_t size, std::size_t readable, CrfLineMasks &masks,
+                      ClassifyBlock block)
 {
     const std::size_t words = (size + 63) / 64;
-    for (std::size_t w = 0; w + 1 < words; ++w)
-        block(data + 64 * w, masks.quote[w], masks.comma[w], masks.nonBlank[w]);
     if (words == 0)
         return;
     const std::size_t last = words - 1;
-    char padded[64];
-    std::memset(padded, 'x', sizeof padded);
-    std::memcpy(padded, data + 64 * last, size - 64 * last);
-    block(padded, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    for (std::size_t w = 0; w < last; ++w)
+        block(data + 64 * w, masks.quote[w], masks.comma[w], masks.nonBlank[w]);
+    if (readable >= 64 * words) {
+        block(data + 64 * last, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    } else {
+        char padded[64];
+        std::memset(padded, 'x', sizeof padded);
+        std::memcpy(padded, data + 64 * last, size - 64 * last);
+        block(padded, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    }
     const std::uint64_t valid = tailBits(size);
     masks.quote[last] &= valid;
     masks.comma[last] &= valid;
     masks.nonBlank[last] &= valid;
 }
 
-void classifyPortable(const char *data, std::size_t size, CrfLineMasks &masks)
+void classifyPortable(const char *data, std::size_t size, std::size_t readable, CrfLineMasks &masks)
 {
-    classifyInBlocks(data, size, masks,
+    classifyInBlocks(data, size, readable, masks,
                      [](const char *bytes, std::uint64_t &quote, std::uint64_t &comma, std::uint64_t &nonBlank) {
                          quote = comma = nonBlank = 0;
                          for (unsigned i = 0; i < 64; ++i) {
@@ -65,9 +71,9 @@ void classifyPortable(const char *data, std::size_t size, CrfLineMasks &masks)
 }
 
 #if defined(__SSE2__)
-void classifySse2(const char *data, std::size_t size, CrfLineMasks &masks)
+void classifySse2(const char *data, std::size_t size, std::size_t readable, CrfLineMasks &masks)
 {
-    classifyInBlocks(data, size, masks,
+    classifyInBlocks(data, size, readable, masks,
                      [](const char *bytes, std::uint64_t &quote, std::uint64_t &comma, std::uint64_t &nonBlank) {
                          const __m128i quotes = _mm_set1_epi8('"');
                          const __m128i commas = _mm_set1_epi8(',');
@@ -108,29 +114,38 @@ CrfLineClassifier classifierOf(Kernel kernel)
 }
 
 // Index of the first bit set at or after `from` and before `end`, or `end`.
-std::size_t nextSet(const std::uint64_t *mask, std::size_t from, std::size_t end)
+// OneWord: the line is at most 64 bytes long.
+template <bool OneWord>
+inline std::size_t nextSet(const std::uint64_t *mask, std::size_t from, std::size_t end)
 {
     if (from >= end)
         return end;
-    std::size_t word = from / 64;
+    std::size_t word = OneWord ? 0 : from / 64;
     std::uint64_t bits = mask[word] & (AllBits << (from % 64));
-    const std::size_t lastWord = (end - 1) / 64;
-    while (bits == 0) {
-        if (++word > lastWord)
-            return end;
-        bits = mask[word];
+    if constexpr (!OneWord) {
+        const std::size_t lastWord = (end - 1) / 64;
+        while (bits == 0) {
+            if (++word > lastWord)
+                return end;
+            bits = mask[word];
+        }
+    } else if (bits == 0) {
+        return end;
     }
     return std::min(end, 64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 // Index of the last bit set before `end`; `end` must have one before it.
-std::size_t lastSetBefore(const std::uint64_t *mask, std::size_t end)
+template <bool OneWord>
+inline std::size_t lastSetBefore(const std::uint64_t *mask, std::size_t end)
 {
-    std::size_t word = (end - 1) / 64;
+    std::size_t word = OneWord ? 0 : (end - 1) / 64;
     const std::size_t used = end - 64 * word;  // 1..64
     std::uint64_t bits = mask[word] & (used == 64 ? AllBits : (std::uint64_t{1} << used) - 1);
-    while (bits == 0)
-        bits = mask[--word];
+    if constexpr (!OneWord) {
+        while (bits == 0)
+            bits = mask[--word];
+    }
     return 64 * word + 63 - static_cast<std::size_t>(std::countl_zero(bits));
 }
 
@@ -148,29 +163,30 @@ std::string_view trimBlanks(std::string_view text)
 
 // Picks the fields of `content` (the line without its final byte) by the
 // positions in `masks`. False at the first quote that is not plain.
+template <bool OneWord>
 bool pickFields(std::string_view content, const CrfLineMasks &masks, std::vector<CrfLine::DataField> &fields)
 {
     const std::size_t size = content.size();
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t start = nextSet(masks.nonBlank, pos, size);
+        const std::size_t start = nextSet<OneWord>(masks.nonBlank, pos, size);
         CrfLine::DataField &field = fields.emplace_back();
         std::size_t next = size;  // the comma after the field, or the end
         if (start < size && content[start] == '"') {
-            const std::size_t close = nextSet(masks.quote, start + 1, size);
+            const std::size_t close = nextSet<OneWord>(masks.quote, start + 1, size);
             if (close == size)
                 return false;
-            next = nextSet(masks.nonBlank, close + 1, size);
+            next = nextSet<OneWord>(masks.nonBlank, close + 1, size);
             if (next < size && content[next] != ',')
                 return false;
-            field.raw = content.substr(start, close + 1 - start);
+            field.raw = std::string_view(content.data() + start, close + 1 - start);
             field.quoted = true;
         } else {
-            next = nextSet(masks.comma, start, size);
-            if (nextSet(masks.quote, start, next) != next)
+            next = nextSet<OneWord>(masks.comma, start, size);
+            if (nextSet<OneWord>(masks.quote, start, next) != next)
                 return false;
-            const std::size_t end = next > start ? lastSetBefore(masks.nonBlank, next) + 1 : start;
-            field.raw = content.substr(start, end - start);
+            const std::size_t end = next > start ? lastSetBefore<OneWord>(masks.nonBlank, next) + 1 : start;
+            field.raw = std::string_view(content.data() + start, end - start);
             field.quoted = false;
         }
         if (next == size)
@@ -191,7 +207,8 @@ std::atomic<Kernel> &activeKernelValue()
     return kernel;
 }
 
-bool splitWith(CrfLineClassifier classify, std::string_view rawLine, std::vector<CrfLine::DataField> &fields)
+bool splitWith(CrfLineClassifier classify, std::string_view rawLine, std::size_t readableAfter,
+               std::vector<CrfLine::DataField> &fields)
 {
     if (!classify)
         return false;
@@ -200,9 +217,12 @@ bool splitWith(CrfLineClassifier classify, std::string_view rawLine, std::vector
     if (content.size() > CrfLineMasks::MaxBytes)
         return false;
     CrfLineMasks masks;
-    classify(content.data(), content.size(), masks);
+    const std::size_t readable = static_cast<std::size_t>(rawLine.data() + rawLine.size() - content.data()) + readableAfter;
+    classify(content.data(), content.size(), readable, masks);
     fields.clear();
-    return pickFields(content, masks, fields);
+    if (content.size() <= 64)
+        return pickFields<true>(content, masks, fields);
+    return pickFields<false>(content, masks, fields);
 }
 
 } // namespace
@@ -249,14 +269,15 @@ void setActiveKernel(Kernel kernel)
     activeClassifier().store(classifierOf(kernel), std::memory_order_relaxed);
 }
 
-bool splitPlainLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, Kernel kernel)
+bool splitPlainLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, Kernel kernel,
+                    std::size_t readableAfter)
 {
-    return splitWith(classifierOf(kernel), rawLine, fields);
+    return splitWith(classifierOf(kernel), rawLine, readableAfter, fields);
 }
 
-void splitDataLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields)
+void splitDataLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, std::size_t readableAfter)
 {
-    if (!splitWith(activeClassifier().load(std::memory_order_relaxed), rawLine, fields))
+    if (!splitWith(activeClassifier().load(std::memory_order_relaxed), rawLine, readableAfter, fields))
         CrfLine::splitDataLine(rawLine, fields);
 }
 

@@ -36,11 +36,14 @@ void setActiveKernel(Kernel kernel);
 
 // Splits `rawLine` as CrfLine::splitDataLine does and returns true when its
 // quoting is plain; returns false, leaving `fields` unspecified, otherwise.
-bool splitPlainLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, Kernel kernel);
+// `readableAfter` bytes after the line may be read too (none are changed),
+// which spares copying its end: the rest of the buffer a reader holds.
+bool splitPlainLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, Kernel kernel,
+                    std::size_t readableAfter = 0);
 
 // The fields of a data line, as CrfLine::splitDataLine gives them: through
 // splitPlainLine with the active kernel, through CrfLine::splitDataLine
 // when it does not take the line.
-void splitDataLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields);
+void splitDataLine(std::string_view rawLine, std::vector<CrfLine::DataField> &fields, std::size_t readableAfter = 0);
 
 } // namespace CrfFastLine

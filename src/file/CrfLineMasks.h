@@ -18,8 +18,10 @@ struct CrfLineMasks
     std::uint64_t nonBlank[MaxWords];  // anything but a blank or a tab
 };
 
-// Fills `masks` for the `size` bytes at `data` (size <= MaxBytes).
-using CrfLineClassifier = void (*)(const char *data, std::size_t size, CrfLineMasks &masks);
+// Fills `masks` for the `size` bytes at `data` (size <= MaxBytes). The
+// `readable` bytes at `data` (at least `size`) may be read: a line inside a
+// larger buffer is classified in place, one at its end from a copy.
+using CrfLineClassifier = void (*)(const char *data, std::size_t size, std::size_t readable, CrfLineMasks &masks);
 
 // The AVX2 classifier when this build has one and the processor runs it,
 // otherwise null. Decided at run time, so that one build runs on any

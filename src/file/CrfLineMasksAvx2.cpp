@@ -31,21 +31,27 @@ __attribute__((target("avx2"))) void classifyBlockAvx2(const char *bytes, std::u
     nonBlank = ~(std::uint64_t{blankHigh} << 32 | blankLow);
 }
 
-__attribute__((target("avx2"))) void classifyAvx2(const char *data, std::size_t size, CrfLineMasks &masks)
+__attribute__((target("avx2"))) void classifyAvx2(const char *data, std::size_t size, std::size_t readable,
+                                                  CrfLineMasks &masks)
 {
     const std::size_t words = (size + 63) / 64;
     if (words == 0)
         return;
     for (std::size_t w = 0; w + 1 < words; ++w)
         classifyBlockAvx2(data + 64 * w, masks.quote[w], masks.comma[w], masks.nonBlank[w]);
-    // The last, partial block from a padded copy, so that nothing past the
-    // line is read; the bits past its end are cleared.
+    // The last block in place when 64 bytes can be read there, otherwise
+    // from a padded copy, so that nothing past the readable bytes is read;
+    // the bits past the line's end are cleared.
     const std::size_t last = words - 1;
     const std::size_t used = size - 64 * last;
-    char padded[64];
-    std::memset(padded, 'x', sizeof padded);
-    std::memcpy(padded, data + 64 * last, used);
-    classifyBlockAvx2(padded, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    if (readable >= 64 * words) {
+        classifyBlockAvx2(data + 64 * last, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    } else {
+        char padded[64];
+        std::memset(padded, 'x', sizeof padded);
+        std::memcpy(padded, data + 64 * last, used);
+        classifyBlockAvx2(padded, masks.quote[last], masks.comma[last], masks.nonBlank[last]);
+    }
     const std::uint64_t valid = used == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
     masks.quote[last] &= valid;
     masks.comma[last] &= valid;

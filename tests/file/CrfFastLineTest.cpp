@@ -52,7 +52,9 @@ std::vector<Kernel> classifyingKernels()
     return kernels;
 }
 
-// Whether `kernel` takes `line`; when it does, its fields must be the reference's.
+// Whether `kernel` takes `line`; when it does, its fields must be the
+// reference's. The line is split alone, and again inside a buffer whose
+// bytes after it, quotes, commas and blanks, may be read but must not count.
 bool takenAsReference(Kernel kernel, const std::string &line)
 {
     std::vector<DataField> fields = {DataField{"left over", true}};
@@ -60,6 +62,16 @@ bool takenAsReference(Kernel kernel, const std::string &line)
     if (taken) {
         EXPECT_EQ(copied(fields), referenceFields(line))
             << CrfFastLine::kernelName(kernel) << " on " << testing::PrintToString(line);
+    }
+    std::string buffer = line;
+    while (buffer.size() < line.size() + 70)
+        buffer += "\", \t\"";
+    const std::string_view inBuffer(buffer.data(), line.size());
+    std::vector<DataField> fieldsInBuffer;
+    EXPECT_EQ(CrfFastLine::splitPlainLine(inBuffer, fieldsInBuffer, kernel, buffer.size() - line.size()), taken)
+        << CrfFastLine::kernelName(kernel) << " in a buffer on " << testing::PrintToString(line);
+    if (taken) {
+        EXPECT_EQ(copied(fieldsInBuffer), copied(fields)) << CrfFastLine::kernelName(kernel) << " in a buffer";
     }
     return taken;
 }
