@@ -114,39 +114,49 @@ CrfLineClassifier classifierOf(Kernel kernel)
 }
 
 // Index of the first bit set at or after `from` and before `end`, or `end`.
-// OneWord: the line is at most 64 bytes long.
-template <bool OneWord>
-inline std::size_t nextSet(const std::uint64_t *mask, std::size_t from, std::size_t end)
+std::size_t nextSet(const std::uint64_t *mask, std::size_t from, std::size_t end)
 {
     if (from >= end)
         return end;
-    std::size_t word = OneWord ? 0 : from / 64;
+    std::size_t word = from / 64;
     std::uint64_t bits = mask[word] & (AllBits << (from % 64));
-    if constexpr (!OneWord) {
-        const std::size_t lastWord = (end - 1) / 64;
-        while (bits == 0) {
-            if (++word > lastWord)
-                return end;
-            bits = mask[word];
-        }
-    } else if (bits == 0) {
-        return end;
+    const std::size_t lastWord = (end - 1) / 64;
+    while (bits == 0) {
+        if (++word > lastWord)
+            return end;
+        bits = mask[word];
     }
     return std::min(end, 64 * word + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 // Index of the last bit set before `end`; `end` must have one before it.
-template <bool OneWord>
-inline std::size_t lastSetBefore(const std::uint64_t *mask, std::size_t end)
+std::size_t lastSetBefore(const std::uint64_t *mask, std::size_t end)
 {
-    std::size_t word = OneWord ? 0 : (end - 1) / 64;
+    std::size_t word = (end - 1) / 64;
     const std::size_t used = end - 64 * word;  // 1..64
     std::uint64_t bits = mask[word] & (used == 64 ? AllBits : (std::uint64_t{1} << used) - 1);
-    if constexpr (!OneWord) {
-        while (bits == 0)
-            bits = mask[--word];
-    }
+    while (bits == 0)
+        bits = mask[--word];
     return 64 * word + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+}
+
+// For each bit of `from`, the first position at or after it that is not
+// in `blanks`: a carry runs through each run of blanks.
+std::uint64_t pastBlanks(std::uint64_t from, std::uint64_t blanks)
+{
+    return (from + blanks) & ~blanks;
+}
+
+// Bit i set where an odd number of bits of `bits` lie at or before i.
+std::uint64_t prefixXor(std::uint64_t bits)
+{
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    bits ^= bits << 16;
+    bits ^= bits << 32;
+    return bits;
 }
 
 // `text` less its blanks and tabs at both ends.
@@ -162,36 +172,90 @@ std::string_view trimBlanks(std::string_view text)
 }
 
 // Picks the fields of `content` (the line without its final byte) by the
-// positions in `masks`. False at the first quote that is not plain.
-template <bool OneWord>
+// positions in `masks`, field by field. False at the first quote that is
+// not plain.
 bool pickFields(std::string_view content, const CrfLineMasks &masks, std::vector<CrfLine::DataField> &fields)
 {
     const std::size_t size = content.size();
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t start = nextSet<OneWord>(masks.nonBlank, pos, size);
+        const std::size_t start = nextSet(masks.nonBlank, pos, size);
         CrfLine::DataField &field = fields.emplace_back();
         std::size_t next = size;  // the comma after the field, or the end
         if (start < size && content[start] == '"') {
-            const std::size_t close = nextSet<OneWord>(masks.quote, start + 1, size);
+            const std::size_t close = nextSet(masks.quote, start + 1, size);
             if (close == size)
                 return false;
-            next = nextSet<OneWord>(masks.nonBlank, close + 1, size);
+            next = nextSet(masks.nonBlank, close + 1, size);
             if (next < size && content[next] != ',')
                 return false;
             field.raw = std::string_view(content.data() + start, close + 1 - start);
             field.quoted = true;
         } else {
-            next = nextSet<OneWord>(masks.comma, start, size);
-            if (nextSet<OneWord>(masks.quote, start, next) != next)
+            next = nextSet(masks.comma, start, size);
+            if (nextSet(masks.quote, start, next) != next)
                 return false;
-            const std::size_t end = next > start ? lastSetBefore<OneWord>(masks.nonBlank, next) + 1 : start;
+            const std::size_t end = next > start ? lastSetBefore(masks.nonBlank, next) + 1 : start;
             field.raw = std::string_view(content.data() + start, end - start);
             field.quoted = false;
         }
         if (next == size)
             return true;
         pos = next + 1;
+    }
+}
+
+// pickFields for a line of at most 64 bytes, all fields at once. The quotes
+// pair in order; a comma between the quotes of a pair is inside a value,
+// any other separates fields. The quoting is plain when the quotes pair up,
+// every opening quote is the first byte other than a blank of its field,
+// and every closing quote is followed, past blanks, by a separating comma
+// or the end. Each field then runs from its first to its last byte other
+// than a blank, quotes included; it is quoted when it begins with one.
+bool pickFieldsInOneWord(std::string_view content, const CrfLineMasks &masks,
+                         std::vector<CrfLine::DataField> &fields)
+{
+    const std::size_t size = content.size();
+    if (size == 0) {
+        fields.assign(1, CrfLine::DataField{content, false});
+        return true;
+    }
+    const std::uint64_t quotes = masks.quote[0];
+    const std::uint64_t nonBlank = masks.nonBlank[0];
+    if (std::popcount(quotes) % 2 != 0)
+        return false;
+    const std::uint64_t inside = prefixXor(quotes);  // opening quotes and the values after them
+    const std::uint64_t separators = masks.comma[0] & ~inside;
+    const std::uint64_t blanks = ~nonBlank & tailBits(size);
+    const std::uint64_t fieldStarts = pastBlanks(separators << 1 | 1, blanks);
+    if ((quotes & inside & ~fieldStarts) != 0)
+        return false;
+    const std::uint64_t afterClosing = pastBlanks((quotes & ~inside) << 1, blanks);
+    if ((afterClosing & nonBlank & ~separators) != 0)
+        return false;
+
+    fields.resize(static_cast<std::size_t>(std::popcount(separators)) + 1);
+    CrfLine::DataField *next = fields.data();
+    std::uint64_t rest = separators;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = rest != 0 ? static_cast<std::size_t>(std::countr_zero(rest)) : size;
+        const std::uint64_t below = end == 64 ? AllBits : (std::uint64_t{1} << end) - 1;
+        const std::uint64_t text = nonBlank & below & (from == 64 ? 0 : AllBits << from);
+        CrfLine::DataField &field = *next++;
+        if (text != 0) {
+            const auto first = static_cast<std::size_t>(std::countr_zero(text));
+            const auto last = static_cast<std::size_t>(63 - std::countl_zero(text));
+            field.raw = std::string_view(content.data() + first, last + 1 - first);
+            field.quoted = content[first] == '"';
+        } else {
+            field.raw = std::string_view(content.data() + end, 0);
+            field.quoted = false;
+        }
+        if (rest == 0)
+            return true;
+        rest &= rest - 1;
+        from = end + 1;
     }
 }
 
@@ -221,8 +285,8 @@ bool splitWith(CrfLineClassifier classify, std::string_view rawLine, std::size_t
     classify(content.data(), content.size(), readable, masks);
     fields.clear();
     if (content.size() <= 64)
-        return pickFields<true>(content, masks, fields);
-    return pickFields<false>(content, masks, fields);
+        return pickFieldsInOneWord(content, masks, fields);
+    return pickFields(content, masks, fields);
 }
 
 } // namespace

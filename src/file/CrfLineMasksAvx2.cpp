@@ -62,6 +62,9 @@ __attribute__((target("avx2"))) void classifyAvx2(const char *data, std::size_t 
 
 CrfLineClassifier avx2LineClassifier()
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? classifyAvx2 : nullptr;
+    static const CrfLineClassifier classifier = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? classifyAvx2 : nullptr;
+    }();
+    return classifier;
 }
