@@ -6,6 +6,11 @@
 //   line ends with memchr.
 // - BM_LoadCrfFile loads a file as File Open and quillet-crf do; its
 //   reference reads the same file with read(2) into one reused buffer.
+// - BM_LoadCrfFileByKernel loads it with the fast splitting of data lines
+//   off (the byte-by-byte splitting alone) and on, in the same iteration.
+// - BM_SplitDataLines splits the file's data lines alone with one kernel of
+//   the fast path (0 = the byte-by-byte reference, 1 portable, 2 SSE2,
+//   3 AVX2), next to the reference splitting the same lines.
 // Counters: MB/s is the reading's throughput, plain_MB/s the reference's,
 // x_plain the reading's time over the reference's.
 #include "BenchCodeList.h"
@@ -14,9 +19,12 @@
 #include "CrfReader.h"
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
+#include "CrfFastLine.h"
+#include "CrfLineParser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -148,8 +156,106 @@ void BM_LoadCrfFile(benchmark::State &state)
     setReferenceCounters(state, bytes.size(), readingSeconds, referenceSeconds);
 }
 
+// Loads the file with the fast path off and on in each iteration.
+void BM_LoadCrfFileByKernel(benchmark::State &state)
+{
+    const std::size_t codes = static_cast<std::size_t>(state.range(0));
+    const BenchFile file(writeCrf(makeBenchCodeList(codes)));
+    const CrfFastLine::Kernel best = CrfFastLine::bestKernel();
+    double offSeconds = 0;
+    double onSeconds = 0;
+    for (auto _ : state) {
+        double iterationOnSeconds = 0;
+        for (const CrfFastLine::Kernel kernel : {CrfFastLine::Kernel::Reference, best}) {
+            CrfFastLine::setActiveKernel(kernel);
+            const Clock::time_point start = Clock::now();
+            CodeList list;
+            const CrfLoadResult result = loadCrfFile(file.path(), list);
+            benchmark::DoNotOptimize(list.records().data());
+            const double seconds = secondsSince(start);
+            (kernel == best ? onSeconds : offSeconds) += seconds;
+            if (kernel == best)
+                iterationOnSeconds = seconds;
+            if (!result.complete() || list.count() != codes)
+                state.SkipWithError("loading failed");
+        }
+        state.SetIterationTime(iterationOnSeconds);
+    }
+    CrfFastLine::setActiveKernel(best);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["off_ms"] = offSeconds / iterations * 1e3;
+    state.counters["on_ms"] = onSeconds / iterations * 1e3;
+    state.counters["x_off"] = onSeconds / offSeconds;
+    state.SetLabel(CrfFastLine::kernelName(best));
+}
+
+// The data lines of a file: those that begin, past blanks, with a quote.
+std::vector<std::string_view> dataLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        const std::string_view line = bytes.substr(pos, end - pos);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] == '"')
+            lines.push_back(line.substr(first));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+void BM_SplitDataLines(benchmark::State &state)
+{
+    const auto kernel = static_cast<CrfFastLine::Kernel>(state.range(0));
+    const std::vector<CrfFastLine::Kernel> available = CrfFastLine::availableKernels();
+    if (std::find(available.begin(), available.end(), kernel) == available.end()) {
+        state.SkipWithError("this processor or build lacks the kernel");
+        return;
+    }
+    const std::string bytes = writeCrf(makeBenchCodeList(100000));
+    const std::vector<std::string_view> lines = dataLines(bytes);
+    std::size_t lineBytes = 0;
+    for (const std::string_view line : lines)
+        lineBytes += line.size();
+    std::vector<CrfLine::DataField> fields;
+    double kernelSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        for (const std::string_view line : lines) {
+            CrfLine::splitDataLine(line, fields);
+            benchmark::DoNotOptimize(fields.data());
+        }
+        referenceSeconds += secondsSince(start);
+
+        start = Clock::now();
+        std::size_t taken = 0;
+        for (const std::string_view line : lines) {
+            if (kernel == CrfFastLine::Kernel::Reference)
+                CrfLine::splitDataLine(line, fields);
+            else
+                taken += CrfFastLine::splitPlainLine(line, fields, kernel) ? 1 : 0;
+            benchmark::DoNotOptimize(fields.data());
+        }
+        const double seconds = secondsSince(start);
+        kernelSeconds += seconds;
+        state.SetIterationTime(seconds);
+        if (kernel != CrfFastLine::Kernel::Reference && taken != lines.size())
+            state.SkipWithError("the fast path left lines of the writer's");
+    }
+    const double totalBytes = static_cast<double>(lineBytes) * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(totalBytes));
+    state.counters["MB/s"] = totalBytes / kernelSeconds / 1e6;
+    state.counters["reference_MB/s"] = totalBytes / referenceSeconds / 1e6;
+    state.counters["x_reference"] = kernelSeconds / referenceSeconds;
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.SetLabel(CrfFastLine::kernelName(kernel));
+}
+
 BENCHMARK(BM_WriteCrf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCrf)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCrfFile)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCrfFileByKernel)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitDataLines)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "BenchCodeList.h"
 #include "CQuilletView.h"
 #include "CheckCommand.h"
+#include "CrfFastLine.h"
 #include "CrfWriter.h"
 #include "SilentUser.h"
 
@@ -99,6 +100,41 @@ void BM_OpenInEditor(benchmark::State &state)
     state.counters["file_MB"] = double(file.size()) / 1e6;
 }
 
+// Opening with the fast splitting of data lines off, then on, in each
+// iteration: the time to the painted table before and after it.
+void BM_OpenInEditorByKernel(benchmark::State &state)
+{
+    const int codes = int(state.range(0));
+    const ListFile file(codes);
+    SilentUser user;
+    const CrfFastLine::Kernel best = CrfFastLine::bestKernel();
+    double offSeconds = 0;
+    double onSeconds = 0;
+    for (auto _ : state) {
+        double iterationOnSeconds = 0;
+        for (const CrfFastLine::Kernel kernel : {CrfFastLine::Kernel::Reference, best}) {
+            CrfFastLine::setActiveKernel(kernel);
+            auto view = shownView(user);
+            bool opened = false;
+            const double seconds = secondsOf([&] { opened = openAndPaint(*view, file, codes); });
+            (kernel == best ? onSeconds : offSeconds) += seconds;
+            if (kernel == best)
+                iterationOnSeconds = seconds;
+            if (!opened)
+                state.SkipWithError("the file did not open completely");
+            view.reset();
+            QApplication::processEvents();
+        }
+        state.SetIterationTime(iterationOnSeconds);
+    }
+    CrfFastLine::setActiveKernel(best);
+    const double iterations = double(state.iterations());
+    state.counters["off_ms"] = 1000 * offSeconds / iterations;
+    state.counters["on_ms"] = 1000 * onSeconds / iterations;
+    state.counters["x_off"] = onSeconds / offSeconds;
+    state.SetLabel(CrfFastLine::kernelName(best));
+}
+
 // The process's peak resident memory since the last reset, in bytes.
 double peakResidentBytes()
 {
@@ -173,5 +209,6 @@ void BM_MoveCode(benchmark::State &state)
 
 BENCHMARK(BM_PeakMemoryWithTheFileOpen)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInEditor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInEditorByKernel)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteCode)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveCode)->Arg(100'000)->Unit(benchmark::kMillisecond);

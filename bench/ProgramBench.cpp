@@ -84,14 +84,16 @@ const BenchFile &benchFile(std::size_t codes)
     return *file;
 }
 
-void runAgainstWc(benchmark::State &state, const std::string &command)
+// Runs `quillet-crf COMMAND FILE EXTRA...` next to `wc -l FILE`.
+void runAgainstWc(benchmark::State &state, const std::string &command, std::vector<std::string> extra = {})
 {
     const std::size_t codes = static_cast<std::size_t>(state.range(0));
     const BenchFile &file = benchFile(codes);
     const std::size_t fileBytes = std::filesystem::file_size(file.path());
     const std::vector<std::string> wc = {"wc", "-l", file.path()};
     const char *other = std::getenv("QUILLET_CRF");
-    const std::vector<std::string> program = {other ? other : QUILLET_CRF_PROGRAM, command, file.path()};
+    std::vector<std::string> program = {other ? other : QUILLET_CRF_PROGRAM, command, file.path()};
+    program.insert(program.end(), extra.begin(), extra.end());
 
     double wcSeconds = 0;
     double programSeconds = 0;
@@ -129,7 +131,16 @@ void BM_ExportAgainstWc(benchmark::State &state)
     runAgainstWc(state, "export");
 }
 
+// export -o: the CSV file written (and flushed to disk) beside the list.
+void BM_ExportToFileAgainstWc(benchmark::State &state)
+{
+    const std::string output = benchFile(static_cast<std::size_t>(state.range(0))).path() + ".csv";
+    runAgainstWc(state, "export", {"-o", output});
+    std::filesystem::remove(output);
+}
+
 BENCHMARK(BM_CheckAgainstWc)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportAgainstWc)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportToFileAgainstWc)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

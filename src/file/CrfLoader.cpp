@@ -92,6 +92,18 @@ bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
 
 } // namespace
 
+std::optional<CrfReadResult> streamCrfFile(const std::string &path, CrfStreamSink &sink)
+{
+    const FileDescriptor file(PlatformFile::openForReading(path));
+    if (file.get() < 0)
+        return std::nullopt;
+    CrfStreamReader reader(sink);
+    CrfReadResult result;
+    if (!readBlocks(file.get(), reader, result))
+        return std::nullopt;
+    return result;
+}
+
 CrfLoadResult loadCrfFile(const std::string &path, CodeList &list, const std::function<void()> &beforeReplacing)
 {
     CrfLoadResult result;

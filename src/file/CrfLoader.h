@@ -2,11 +2,14 @@
 
 #include "CrfReader.h"
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 class CodeList;
+class CrfStreamSink;
 
 // What loading a ".crf" file gave.
 struct CrfLoadResult
@@ -33,3 +36,8 @@ struct CrfLoadResult
 // is called just before, and not at all when the file cannot be read.
 CrfLoadResult loadCrfFile(const std::string &path, CodeList &list,
                           const std::function<void()> &beforeReplacing = {});
+
+// Reads the ".crf" file at `path` through `sink`, block by block, keeping
+// no more of it than the line a block ends in. Nothing when the file cannot
+// be opened or read.
+std::optional<CrfReadResult> streamCrfFile(const std::string &path, CrfStreamSink &sink);

@@ -1,6 +1,7 @@
 #include "CrfStreamReader.h"
 
 #include "CodeList.h"
+#include "CrfFastLine.h"
 
 #include "CodeRules.h"
 
@@ -99,6 +100,7 @@ CrfReadResult CrfStreamReader::finish(std::string_view rest)
 std::size_t CrfStreamReader::read(std::string_view bytes, bool atEnd)
 {
     const std::size_t size = bytes.size();
+    m_bytesEnd = bytes.data() + size;
     std::size_t pos = 0;
     while (pos < size && !stopped()) {
         const std::size_t end = findLineEnd(bytes, pos);
@@ -237,7 +239,7 @@ CrfStreamReader::LineResult CrfStreamReader::codesColumnList(std::string_view li
 
 CrfStreamReader::LineResult CrfStreamReader::codeLine(std::string_view line)
 {
-    CrfLine::splitDataLine(line, m_fields);
+    CrfFastLine::splitDataLine(line, m_fields, readableAfter(line));
     if (m_fields.size() != m_codeColumns.fieldCount)
         return LineResult::DataError;
     std::string_view code;
@@ -283,7 +285,7 @@ CrfStreamReader::LineResult CrfStreamReader::attributesColumnList(std::string_vi
 
 CrfStreamReader::LineResult CrfStreamReader::attributeLine(std::string_view line)
 {
-    CrfLine::splitDataLine(line, m_fields);
+    CrfFastLine::splitDataLine(line, m_fields, readableAfter(line));
     if (m_fields.size() != m_attributeColumns.fieldCount)
         return LineResult::DataError;
     std::string_view code;
@@ -306,6 +308,13 @@ CrfStreamReader::LineResult CrfStreamReader::attributeLine(std::string_view line
     if (k)
         m_sink.defaultRead(code, *k, value);
     return LineResult::Continue;
+}
+
+// The bytes being read that follow `line`, which the fast splitting may
+// look at past the line's end.
+std::size_t CrfStreamReader::readableAfter(std::string_view line) const
+{
+    return static_cast<std::size_t>(m_bytesEnd - (line.data() + line.size()));
 }
 
 void CodeListStreamSink::nameRead(std::string_view name)

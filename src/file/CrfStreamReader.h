@@ -98,6 +98,7 @@ private:
     LineResult codeLine(std::string_view line);
     LineResult attributesColumnList(std::string_view line);
     LineResult attributeLine(std::string_view line);
+    std::size_t readableAfter(std::string_view line) const;
 
     CrfStreamSink &m_sink;
 
@@ -113,6 +114,9 @@ private:
     std::size_t m_lineNumber = 0;
     std::size_t m_codesRead = 0;
     CrfReadResult m_stop;
+
+    // The end of the bytes being read.
+    const char *m_bytesEnd = nullptr;
 
     // Reused from line to line.
     std::string m_compact;

@@ -60,10 +60,16 @@ int writeAll(int fd, std::string_view bytes, const SaveFileCalls &calls)
 // it replaces, flushes it to disk and closes it. Returns the error of the
 // step that failed.
 std::optional<std::string> fillTemporary(const std::string &path, TemporaryFile &temporary,
-                                         const std::string &bytes, const SaveTarget &target,
+                                         const SavedPieces &pieces, const SaveTarget &target,
                                          const SaveFileCalls &calls)
 {
-    if (const int error = writeAll(temporary.fd, bytes, calls))
+    int error = 0;
+    pieces([&](std::string_view piece) {
+        if (error == 0)
+            error = writeAll(temporary.fd, piece, calls);
+        return error == 0;
+    });
+    if (error != 0)
         return failure(path, "writing", error);
     if (PlatformFile::giveKeptAttributes(temporary.fd, target) != 0)
         return failure(path, "setting permissions", errno);
@@ -108,6 +114,18 @@ std::optional<std::string> saveFileAtomically(const std::string &path, const std
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
                                               const SaveFileCalls &calls)
 {
+    return saveFileInPieces(
+        path, [&bytes](const std::function<bool(std::string_view)> &write) { write(bytes); }, calls);
+}
+
+std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces)
+{
+    return saveFileInPieces(path, pieces, SaveFileCalls{});
+}
+
+std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces,
+                                            const SaveFileCalls &calls)
+{
     const SaveTarget target = PlatformFile::inspectSaveTarget(path);
     if (target.kind == SaveTarget::Kind::Folder)
         return failure(path, "checking the target", EISDIR);
@@ -122,7 +140,7 @@ std::optional<std::string> saveFileAtomically(const std::string &path, const std
         return failure(path, "creating a temporary file", errno);
     temporary.path = pattern;
 
-    if (auto error = fillTemporary(path, temporary, bytes, target, calls))
+    if (auto error = fillTemporary(path, temporary, pieces, target, calls))
         return error;
     if (PlatformFile::replaceFile(temporary.path, target.path, target) != 0)
         return failure(path, "replacing the target", errno);

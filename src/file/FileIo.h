@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Reads a whole file. Returns nothing when it cannot be opened or read.
 std::optional<std::string> readFileBytes(const std::string &path);
@@ -30,3 +31,13 @@ struct SaveFileCalls
 
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
                                               const SaveFileCalls &calls);
+
+// Hands the bytes of a save to `write` piece by piece, in order. `write`
+// returns false once writing has failed; the rest may then be left out.
+using SavedPieces = std::function<void(const std::function<bool(std::string_view piece)> &write)>;
+
+// saveFileAtomically for bytes made while they are written, so that they
+// are never held whole.
+std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces);
+std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces,
+                                            const SaveFileCalls &calls);

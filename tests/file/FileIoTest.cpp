@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 // Saving and reading as on every system; FileIoPosixTest.cpp and
@@ -119,6 +121,47 @@ TEST_F(SaveFileTest, InjectedFaultsLeaveTheOldFileAndNoTemporary)
         ASSERT_TRUE(error.has_value());
         EXPECT_NE(error->find(m_target.string()), std::string::npos) << *error;
         EXPECT_NE(error->find(fault.errorText), std::string::npos) << *error;
+        expectOldFileIntact();
+    }
+}
+
+// NewContent in three pieces, an empty one among them; notes what `write`
+// answered to each.
+SavedPieces newContentInPieces(std::vector<bool> &answers)
+{
+    return [&answers](const std::function<bool(std::string_view)> &write) {
+        const std::string_view bytes = NewContent;
+        for (const std::string_view piece : {bytes.substr(0, 5), bytes.substr(5, 0), bytes.substr(5)})
+            answers.push_back(write(piece));
+    };
+}
+
+TEST_F(SaveFileTest, PiecesMakeOneFileInTheirOrder)
+{
+    writeOldFile();
+    std::vector<bool> answers;
+
+    EXPECT_EQ(saveFileInPieces(m_target.string(), newContentInPieces(answers)), std::nullopt);
+
+    EXPECT_EQ(fileContent(m_target.string()), NewContent);
+    EXPECT_EQ(answers, std::vector<bool>({true, true, true}));
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"list.crf"});
+}
+
+TEST_F(SaveFileTest, InjectedFaultsWhileSavingInPiecesLeaveTheOldFile)
+{
+    for (const InjectedFault &fault : injectedFaults()) {
+        SCOPED_TRACE(fault.title);
+        writeOldFile();
+        std::vector<bool> answers;
+
+        const auto error = saveFileInPieces(m_target.string(), newContentInPieces(answers), fault.calls);
+
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(fault.errorText), std::string::npos) << *error;
+        // Once a write fails, every later piece is answered with false.
+        const auto firstFailure = std::find(answers.begin(), answers.end(), false);
+        EXPECT_TRUE(std::all_of(firstFailure, answers.end(), [](bool answer) { return !answer; }));
         expectOldFileIntact();
     }
 }

@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, replayed on the seed corpus and on
 // every input a fuzzer found: the normal and sanitizer builds keep them too.
+#include "FastLineProperties.h"
 #include "ReaderProperties.h"
 #include "ScratchFolder.h"
 
@@ -50,6 +51,15 @@ TEST(ReaderRegressions, CrfReaderKeepsItsPropertiesOnEveryKeptInput)
 TEST(ReaderRegressions, CsvImportKeepsItsPropertiesOnEveryKeptInput)
 {
     expectPropertiesHold("csv_import", ReaderProperties::checkCsvImport);
+}
+
+// The fast splitting of data lines against the reference, and the reading
+// that keeps nothing against the list-building one, on the reader's inputs
+// and those kept for the fast path.
+TEST(ReaderRegressions, FastReadingMatchesTheReferenceOnEveryKeptInput)
+{
+    expectPropertiesHold("crf_reader", FastLineProperties::checkFastReading);
+    expectPropertiesHold("crf_fast_line", FastLineProperties::checkFastReading);
 }
 
 } // namespace

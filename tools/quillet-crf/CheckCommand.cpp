@@ -3,16 +3,20 @@
 #include "CodeListFileReading.h"
 #include "ExitStatus.h"
 
-#include <CodeList.h>
+#include <CrfCountingSink.h>
+#include <CrfLoader.h>
 
 #include <ostream>
 
+// The file streams through the reader, which keeps nothing of it but the
+// name and the number of codes: the same report as reading it into a code
+// list, with memory that does not grow with the file.
 int runCheck(const std::string &path, std::ostream &out, std::ostream &err)
 {
-    CodeList list;
-    const int status = readCodeListFile(path, list, err);
+    CrfCountingSink sink;
+    const int status = reportCrfReading(path, streamCrfFile(path, sink), err);
     if (status == ExitStatus::Unusable)
         return status;
-    out << "name: " << list.name << '\n' << "codes: " << list.count() << '\n';
+    out << "name: " << sink.name() << '\n' << "codes: " << sink.codes() << '\n';
     return status;
 }

@@ -6,16 +6,21 @@
 
 #include <ostream>
 
-int readCodeListFile(const std::string &path, CodeList &list, std::ostream &err)
+int reportCrfReading(const std::string &path, const std::optional<CrfReadResult> &reading, std::ostream &err)
 {
-    const CrfLoadResult result = loadCrfFile(path, list);
-    if (!result.opened) {
+    if (!reading) {
         err << path << ": " << CrfMessages::OpenFailed << '\n';
         return ExitStatus::Unusable;
     }
-    if (!result.reading.complete()) {
-        err << path << ':' << result.reading.line << ": " << result.reading.message() << '\n';
+    if (!reading->complete()) {
+        err << path << ':' << reading->line << ": " << reading->message() << '\n';
         return ExitStatus::Failed;
     }
     return ExitStatus::Clean;
+}
+
+int readCodeListFile(const std::string &path, CodeList &list, std::ostream &err)
+{
+    const CrfLoadResult result = loadCrfFile(path, list);
+    return reportCrfReading(path, result.opened ? std::optional(result.reading) : std::nullopt, err);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <CrfReader.h>
+
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 class CodeList;
@@ -11,3 +14,8 @@ class CodeList;
 // error (ExitStatus::Failed; what was read before the stop stays in `list`).
 // Returns ExitStatus::Clean when the whole file was read.
 int readCodeListFile(const std::string &path, CodeList &list, std::ostream &err);
+
+// Reports how reading the ".crf" file at `path` went, as readCodeListFile
+// does; nothing stands for a file that could not be opened or read.
+// Returns the exit status.
+int reportCrfReading(const std::string &path, const std::optional<CrfReadResult> &reading, std::ostream &err);

@@ -1,12 +1,19 @@
 #include "CsvWriter.h"
 
-CsvWriter::CsvWriter(char delimiter) : m_delimiter(delimiter), m_quotedBytes{delimiter, '"', '\r', '\n'}
+#include <algorithm>
+
+CsvWriter::CsvWriter(char delimiter) : m_delimiter(delimiter)
 {
+    for (const char c : {delimiter, '"', '\r', '\n'})
+        m_quotedBytes[static_cast<unsigned char>(c)] = true;
 }
 
 void CsvWriter::writeField(std::string_view field)
 {
-    if (field.find_first_of(m_quotedBytes) == std::string_view::npos) {
+    const bool quoted = std::any_of(field.begin(), field.end(), [this](char c) {
+        return m_quotedBytes[static_cast<unsigned char>(c)];
+    });
+    if (!quoted) {
         m_text += field;
         return;
     }

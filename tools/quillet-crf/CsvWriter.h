@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ private:
     void writeField(std::string_view field);
 
     char m_delimiter;
-    // The bytes that make a field quoted: the delimiter, '"', CR and LF.
-    std::string m_quotedBytes;
+    // For each byte value, whether it makes a field quoted: the delimiter,
+    // '"', CR and LF.
+    std::array<bool, 256> m_quotedBytes{};
     std::string m_text;
 };

@@ -7,7 +7,9 @@
 #include <CodeList.h>
 #include <FileIo.h>
 
+#include <functional>
 #include <ostream>
+#include <string_view>
 
 int runExport(const std::string &path, const std::optional<std::string> &outputPath, char delimiter,
               std::ostream &out, std::ostream &err)
@@ -18,7 +20,11 @@ int runExport(const std::string &path, const std::optional<std::string> &outputP
         return status;
 
     if (outputPath) {
-        if (const auto error = saveFileAtomically(*outputPath, exportCsv(list, delimiter))) {
+        // Written as it is made, a few hundred kilobytes at a time.
+        const auto pieces = [&](const std::function<bool(std::string_view)> &write) {
+            exportCsv(list, delimiter, [&write](std::string_view piece) { write(piece); });
+        };
+        if (const auto error = saveFileInPieces(*outputPath, pieces)) {
             err << *error << '\n';
             return ExitStatus::Failed;
         }
