@@ -113,6 +113,9 @@ std::optional<std::string> saveFileAtomically(const std::string &path, const std
         return failure(path, "checking the target", EISDIR);
     if (target.kind == SaveTarget::Kind::Other)
         return "Cannot save \"" + path + "\": not a regular file";
+    // Replacing the file would take it from its owner and its permissions.
+    if (target.kind == SaveTarget::Kind::RegularFile && !target.mayWrite)
+        return failure(path, "checking the target", EACCES);
 
     TemporaryFile temporary;
     std::string pattern = PlatformFile::temporaryPatternBeside(target.path);

@@ -2,6 +2,7 @@
 
 #include "CodeListFileReading.h"
 #include "ExitStatus.h"
+#include "StandardOutput.h"
 
 #include <CodeList.h>
 
@@ -14,5 +15,5 @@ int runCheck(const std::string &path, std::ostream &out, std::ostream &err)
     if (status == ExitStatus::Unusable)
         return status;
     out << "name: " << list.name << '\n' << "codes: " << list.count() << '\n';
-    return status;
+    return finishStandardOutput(out, err, status);
 }

@@ -1,6 +1,7 @@
 #include "CodeListFileReading.h"
 
 #include "ExitStatus.h"
+#include "MessageText.h"
 
 #include <CrfLoader.h>
 
@@ -10,11 +11,11 @@ int readCodeListFile(const std::string &path, CodeList &list, std::ostream &err)
 {
     const CrfLoadResult result = loadCrfFile(path, list);
     if (!result.opened) {
-        err << path << ": " << CrfMessages::OpenFailed << '\n';
+        err << escapedForMessage(path) << ": " << CrfMessages::OpenFailed << '\n';
         return ExitStatus::Unusable;
     }
     if (!result.reading.complete()) {
-        err << path << ':' << result.reading.line << ": " << result.reading.message() << '\n';
+        err << escapedForMessage(path) << ':' << result.reading.line << ": " << result.reading.message() << '\n';
         return ExitStatus::Failed;
     }
     return ExitStatus::Clean;

@@ -5,12 +5,19 @@
 #include "ExitStatus.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
+#include "MessageText.h"
+#include "StandardOutput.h"
+
+#include <PlatformFile.h>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -63,13 +70,50 @@ Messages on standard error:
   FILE.crf:LINE: MESSAGE   reading stopped at line LINE with the editor's
                            message ("File is broken!", "File data has error! ")
   IN.csv:LINE: REASON      import refused the record starting at line LINE
-  Cannot save "OUT" ...    OUT could not be written, and why
+  Cannot save "OUT" ...    OUT could not be written, and why; a file the
+                           user may not write is not replaced
+  "OUT" is the input file "IN": nothing written
+                           the output names the input file (through
+                           another spelling of its path or a link, too)
+  standard output: cannot be written
+                           the output was lost (a full disk, a closed
+                           standard output)
 
 Exit status:
   0  the whole file was read and every output written
   1  reading stopped at an error, import refused its CSV, or an output
      could not be written
-  2  a file cannot be opened, or the arguments are wrong)";
+  2  a file cannot be opened, the output is the input file, or the
+     arguments are wrong)";
+
+const std::vector<std::string> CommandNames = {"check", "export", "import"};
+
+// The first argument that is not an option names the command; a name that
+// is none of them is refused before anything else is looked at.
+bool refuseUnknownCommand(int argc, const char *const *argv, std::ostream &err)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with('-'))
+            continue;
+        if (std::find(CommandNames.begin(), CommandNames.end(), argument) != CommandNames.end())
+            return false;
+        err << "unknown command " << quotedForMessage(argument) << ": the commands are check, export and import\n"
+            << "Run with --help for more information.\n";
+        return true;
+    }
+    return false;
+}
+
+// Writing over the file being read would lose it: the output is refused
+// when it names the input file, however its path is spelled.
+bool refuseOutputOverInput(const std::string &input, const std::string &output, std::ostream &err)
+{
+    if (!PlatformFile::sameFile(input, output))
+        return false;
+    err << quotedForMessage(output) << " is the input file " << quotedForMessage(input) << ": nothing written\n";
+    return true;
+}
 
 // A code list name goes on one line of the .crf file.
 const CLI::Validator SingleLine(
@@ -134,14 +178,22 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
     exportCommand->footer(ExportText + CommonText);
     importCommand->footer(ImportText + CommonText);
 
+    if (refuseUnknownCommand(argc, argv, err))
+        return ExitStatus::Unusable;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
-        return app.exit(e, out, err) == 0 ? ExitStatus::Clean : ExitStatus::Unusable;
+        // --help and --version end here too, their text written to `out`.
+        if (app.exit(e, out, err) != 0)
+            return ExitStatus::Unusable;
+        return finishStandardOutput(out, err, ExitStatus::Clean);
     }
 
     if (*check)
         return runCheck(crfPath, out, err);
+    const bool writesFile = *importCommand || (*exportCommand && *exportOutput);
+    if (writesFile && refuseOutputOverInput(*importCommand ? csvPath : crfPath, outputPath, err))
+        return ExitStatus::Unusable;
     if (*exportCommand)
         return runExport(crfPath, *exportOutput ? std::optional(outputPath) : std::nullopt,
                          DelimiterNames.at(delimiter), out, err);
