@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FileCalls.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Reads a whole file. Returns nothing when it cannot be opened or read.
 std::optional<std::string> readFileBytes(const std::string &path);
@@ -15,18 +18,15 @@ std::optional<std::string> readFileBytes(const std::string &path);
 // left behind in either case.
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes);
 
-// The system calls a save makes to create, fill and flush its temporary
-// file. Each behaves like the call it stands for, reporting a failure by
-// returning -1 with errno set; an empty function means the real call
-// (PlatformFile.h: on Windows CreateFileW, WriteFile and FlushFileBuffers on
-// a C runtime descriptor). Tests replace them to make a save fail as a full
-// disk would.
-struct SaveFileCalls
-{
-    std::function<int(char *pattern)> makeTemporary;                       // mkstemp
-    std::function<long(int fd, const char *data, std::size_t size)> write; // write
-    std::function<int(int fd)> sync;                                       // fsync
-};
-
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
-                                              const SaveFileCalls &calls);
+                                              const FileCalls &calls);
+
+// Reads the open file `fd` to its end, block by block. `take(bytes, atEnd)`
+// is handed the bytes it has not taken yet (what it left of the blocks
+// before, then the new block) and returns how many of them, from the start,
+// it took; the rest is handed to it again in front of the next block (a
+// block grows when it leaves all). At the end of the file it is handed
+// what is left with `atEnd` set. It returns nothing to stop the reading.
+// Returns false on a read error.
+using BlockTaker = std::function<std::optional<std::size_t>(std::string_view bytes, bool atEnd)>;
+bool readInBlocks(int fd, std::size_t blockSize, const BlockTaker &take);

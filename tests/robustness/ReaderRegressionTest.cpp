@@ -52,4 +52,9 @@ TEST(ReaderRegressions, CsvImportKeepsItsPropertiesOnEveryKeptInput)
     expectPropertiesHold("csv_import", ReaderProperties::checkCsvImport);
 }
 
+TEST(ReaderRegressions, RecoveryJournalReaderKeepsItsPropertiesOnEveryKeptInput)
+{
+    expectPropertiesHold("recovery_journal", ReaderProperties::checkRecoveryJournal);
+}
+
 } // namespace
