@@ -22,10 +22,9 @@
 namespace {
 
 const std::string CheckText = R"(  check FILE.crf
-      Read FILE.crf as the editor's File Open does and print
-        name: NAME
-        codes: N
-      (the code list name and the number of codes read).
+      Read FILE.crf as the editor's File Open does and print two lines:
+        name: NAME   the code list name
+        codes: N     the number of codes read
 )";
 
 const std::string ExportText = R"(  export FILE.crf [-o OUT.csv] [--delimiter ,|;|tab]
@@ -59,6 +58,19 @@ const std::string ImportText = R"(  import IN.csv -o OUT.crf [--name NAME] [--de
       with more fields than the header, an empty code, a code that an
       earlier row has, a shortcut that is not empty or one or two digits, a
       value holding CR or LF, malformed quoting.
+)";
+
+// The options of the commands, each on a line of its own, so that the
+// manual page made from this help lists them under OPTIONS.
+const std::string CommandOptionsText = R"(
+Options of the commands:
+  -o, --output OUT  export: write the CSV to OUT, not to standard output;
+                    import: the .crf file to write (required)
+  --delimiter ,|;|tab
+                    export: put this between the fields (default: ,);
+                    import: read the fields as separated by this (default:
+                    found, see import)
+  --name NAME       import: the code list name (default: empty)
 )";
 
 const std::string CommonText = R"(
@@ -173,7 +185,8 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
         addDelimiterOption(*importCommand, delimiter, "Read the fields as separated by this (default: found)");
 
     app.footer("Commands:\n" + CheckText + ExportText + ImportText
-               + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommonText);
+               + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommandOptionsText
+               + CommonText);
     check->footer(CheckText + CommonText);
     exportCommand->footer(ExportText + CommonText);
     importCommand->footer(ImportText + CommonText);
