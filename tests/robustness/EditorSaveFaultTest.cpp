@@ -4,7 +4,7 @@
 // the current file path and the unsaved changes.
 #include "EditorFixture.h"
 
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfWriter.h>
 #include <FileIo.h>
 

@@ -5,7 +5,7 @@
 #include "MessageText.h"
 
 #include <CodeList.h>
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfWriter.h>
 #include <FileIo.h>
 
