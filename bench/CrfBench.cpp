@@ -16,7 +16,7 @@
 #include "BenchCodeList.h"
 #include "CodeList.h"
 #include "CrfLoader.h"
-#include "CrfReader.h"
+#include "CrfReadResult.h"
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
 #include "CrfFastLine.h"

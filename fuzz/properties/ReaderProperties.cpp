@@ -3,9 +3,11 @@
 #include "CodeListComparison.h"
 
 #include <CodeList.h>
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfStreamReader.h>
 #include <CrfWriter.h>
+#include <RecoveryJournalFormat.h>
+#include <RecoveryJournalReader.h>
 #include <CsvDelimiter.h>
 #include <CsvExport.h>
 #include <CsvImport.h>
@@ -308,6 +310,28 @@ std::optional<std::string> checkCsvImport(std::string_view bytes)
     }
     if (!refused && !takenAlikeForced)
         return "forcing none of the delimiters gives the codes taken with the delimiter found";
+    return std::nullopt;
+}
+
+std::optional<std::string> checkRecoveryJournal(std::string_view bytes)
+{
+    const RecoveryJournalReading reading = readRecoveryJournal(bytes);
+    if (reading.status != RecoveryJournalReading::Status::Restorable)
+        return std::nullopt;
+    if (reading.readableBytes > bytes.size() || reading.droppedTail != (reading.readableBytes < bytes.size()))
+        return "the readable part does not fit the input";
+
+    const RecoveryJournalReading prefix = readRecoveryJournal(bytes.substr(0, reading.readableBytes));
+    if (prefix.status != reading.status || prefix.list != reading.list || prefix.droppedTail
+        || prefix.records != reading.records)
+        return "the readable part alone reads differently";
+
+    std::string fresh = RecoveryJournalFormat::header();
+    RecoveryJournalFormat::appendSnapshot(fresh, reading.list.toCodeList(), reading.list.modified);
+    const RecoveryJournalReading again = readRecoveryJournal(fresh);
+    if (again.status != RecoveryJournalReading::Status::Restorable || again.list != reading.list
+        || again.droppedTail)
+        return "the list written anew reads differently";
     return std::nullopt;
 }
 

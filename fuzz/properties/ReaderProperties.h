@@ -38,4 +38,12 @@ std::optional<std::string> checkCrfReader(std::string_view bytes);
 //   and tabs) by a comma, the one thing the ".crf" format cannot carry.
 std::optional<std::string> checkCsvImport(std::string_view bytes);
 
+// The recovery journal's reader, on any bytes:
+// - a journal it can restore from has its readable part within the bytes,
+//   and drops a tail exactly when bytes follow that part;
+// - the readable part alone reads as the same list, records and status,
+//   with nothing dropped;
+// - the list it restores, written as a fresh journal, reads back the same.
+std::optional<std::string> checkRecoveryJournal(std::string_view bytes);
+
 } // namespace ReaderProperties

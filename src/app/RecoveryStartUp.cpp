@@ -3,20 +3,29 @@
 #include "CQuilletView.h"
 #include "JournalFiles.h"
 #include "PathBytes.h"
+#include "ProcessStartTime.h"
 #include "RecoveryJournalReader.h"
 #include "TextCodec.h"
 #include "UserInteraction.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QUuid>
 
 namespace {
 
 const QString JournalSuffix = QStringLiteral(".journal");
+const QString LockSuffix = QStringLiteral(".lock");
+
+// How much later than its lock a process must have started to be taken for
+// a newer one: more than the clocks' rounding, less than an editor's start.
+constexpr qint64 StartAfterLockMarginMs = 1000;
 
 std::string pathBytes(const QString &path)
 {
@@ -30,6 +39,43 @@ QString shownName(const RecoveredList &list)
     if (list.filePath.empty())
         return TextCodec::toScreen(list.name);
     return QFileInfo(PathBytes::toPath(list.filePath)).fileName();
+}
+
+// Whether the lock, which another process holds or seems to hold, belongs
+// to an editor that is gone although a running process has its process id:
+// ids are handed out again, to this very editor too. The lock names this
+// editor, or a process that started after the lock was written.
+bool lockOfAnEditorThatIsGone(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;  // another computer's process ids say nothing here
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    const auto started = processStartTime(pid);
+    const QDateTime written = QFileInfo(lock.fileName()).lastModified();
+    if (!started || !written.isValid())
+        return false;
+    const qint64 startedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(started->time_since_epoch()).count();
+    return startedMs > written.toMSecsSinceEpoch() + StartAfterLockMarginMs;
+}
+
+// Takes a journal's lock for this start: a free one, one whose editor is
+// gone (QLockFile knows a process that is not running), or one naming a
+// process id that was handed out again. A lock that a running editor holds
+// open stays its own (removeStaleLockFile() leaves it).
+bool takeLock(QLockFile &lock)
+{
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return true;
+    return lock.error() == QLockFile::LockFailedError && lockOfAnEditorThatIsGone(lock) && lock.removeStaleLockFile()
+           && lock.tryLock(0);
 }
 
 }
@@ -51,14 +97,14 @@ RecoveryStartUp::RecoveryStartUp(UserInteraction &ui, QString folder) : m_ui(ui)
 
 bool RecoveryStartUp::offer(QWidget *owner, CQuilletView &view)
 {
+    removeLocksLeftBehind();
     const QFileInfoList journals =
         QDir(m_folder).entryInfoList({QLatin1Char('*') + JournalSuffix}, QDir::Files, QDir::Time);
     for (const QFileInfo &journal : journals) {
         const QString path = journal.filePath();
-        QLockFile lock(path + QStringLiteral(".lock"));
-        lock.setStaleLockTime(0);
+        QLockFile lock(path + LockSuffix);
         // A running editor's journal, or another start looking at it.
-        if (!lock.tryLock(0))
+        if (!takeLock(lock))
             continue;
         const RecoveryJournalReading reading = readRecoveryJournalFile(pathBytes(path));
         switch (reading.status) {
@@ -89,6 +135,11 @@ bool RecoveryStartUp::offer(QWidget *owner, CQuilletView &view)
         case RecoveryJournalReading::Status::Restorable:
             break;
         }
+        if (!reading.list.modified) {
+            // Its list was saved, but the journal could not be removed then.
+            JournalFiles::removeFile(pathBytes(path));
+            continue;
+        }
         const QString question = QStringLiteral("Quillet was closed without saving changes to %1. Restore them?")
                                      .arg(shownName(reading.list));
         if (!m_ui.askYesNo(owner, question)) {
@@ -101,6 +152,22 @@ bool RecoveryStartUp::offer(QWidget *owner, CQuilletView &view)
         return true;
     }
     return false;
+}
+
+void RecoveryStartUp::removeLocksLeftBehind() const
+{
+    // An editor ended by a signal (a logout, a kill) leaves its lock; its
+    // journal, if it has one, waits for a restore, and goes with its lock.
+    const QFileInfoList locks =
+        QDir(m_folder).entryInfoList({QLatin1Char('*') + JournalSuffix + LockSuffix}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &lockFile : locks) {
+        const QString journal = lockFile.filePath().chopped(LockSuffix.size());
+        if (QFileInfo::exists(journal))
+            continue;
+        QLockFile lock(lockFile.filePath());
+        if (takeLock(lock))
+            lock.unlock();
+    }
 }
 
 QString RecoveryStartUp::setAside(const QString &journal, const QString &suffix) const

@@ -17,7 +17,14 @@ class UserInteraction;
 // "<id>.journal.declined". Journals that cannot be read are set aside as
 // "<id>.journal.unreadable", with a message naming the place; journals of
 // another format version are left in place, with a message. The others
-// wait for the next start.
+// wait for the next start. A journal marked as of a saved list (it could
+// not be removed then) is removed, not offered.
+//
+// A lock that no running editor holds is taken over: its editor is gone.
+// So is the editor of a lock that names this editor's process id, or a
+// process that started after the lock was written, since the system hands
+// the ids of ended processes out again. Locks left without a journal by
+// editors that are gone are removed.
 class RecoveryStartUp
 {
 public:
@@ -35,6 +42,7 @@ public:
     bool offer(QWidget *owner, CQuilletView &view);
 
 private:
+    void removeLocksLeftBehind() const;
     // Renames the journal to "<journal>.<suffix>" (with a number when that
     // is taken). Returns the new path, or an empty one.
     QString setAside(const QString &journal, const QString &suffix) const;

@@ -3,12 +3,13 @@
 #include "CodeList.h"
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
+#include "FileDescriptor.h"
+#include "FileIo.h"
 #include "HugePages.h"
 #include "PlatformFile.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -34,25 +35,6 @@ private:
     std::vector<std::string> &m_names;
 };
 
-// An open file descriptor, closed when it goes.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            PlatformFile::closeFile(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Room for the codes of a file of `size` bytes as the writer writes it: at
 // most one code for each crfBytesPerCode() bytes. Only the room that codes
 // take is touched, so a file of fewer codes costs nothing. A file of more
@@ -67,27 +49,18 @@ std::size_t codeCapacityFor(std::uint64_t size)
 // line that a block ends in. Returns false on a read error.
 bool readBlocks(int fd, CrfStreamReader &reader, CrfReadResult &result)
 {
-    std::vector<char> buffer(BlockSize);
-    std::size_t kept = 0;  // bytes at the start of the buffer not yet taken
-    for (;;) {
-        if (kept == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const long count = PlatformFile::readSome(fd, buffer.data() + kept, buffer.size() - kept);
-        if (count < 0)
-            return false;
-        const std::string_view bytes(buffer.data(), kept + static_cast<std::size_t>(count));
-        if (count == 0) {
+    return readInBlocks(fd, BlockSize, [&](std::string_view bytes, bool atEnd) -> std::optional<std::size_t> {
+        if (atEnd) {
             result = reader.finish(bytes);
-            return true;
+            return bytes.size();
         }
         const std::size_t taken = reader.readLines(bytes);
         if (reader.stopped()) {
             result = reader.finish({});
-            return true;
+            return std::nullopt;
         }
-        kept = bytes.size() - taken;
-        std::memmove(buffer.data(), buffer.data() + taken, kept);
-    }
+        return taken;
+    });
 }
 
 } // namespace
@@ -108,7 +81,7 @@ CrfLoadResult loadCrfFile(const std::string &path, CodeList &list, const std::fu
 {
     CrfLoadResult result;
     const FileDescriptor file(PlatformFile::openForReading(path));
-    if (file.get() < 0)
+    if (!file.isOpen())
         return result;
 
     // The codes are read into a list of their own, which takes the place of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CrfReader.h"
+#include "CrfReadResult.h"
 
 #include <optional>
 

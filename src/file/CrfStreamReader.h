@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CrfLineParser.h"
-#include "CrfReader.h"
+#include "CrfReadResult.h"
 #include "NotFound.h"
 
 #include <cstddef>

@@ -1,11 +1,12 @@
 #include "FileIo.h"
 
+#include "FileDescriptor.h"
 #include "PlatformFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,94 +26,87 @@ std::optional<std::string> failure(const std::string &path, std::string_view ste
 // has put it in place.
 struct TemporaryFile
 {
-    int fd = -1;
+    FileDescriptor file;
     std::string path;  // empty once in place, or when none was created
 
     ~TemporaryFile()
     {
-        if (fd >= 0)
-            PlatformFile::closeFile(fd);
+        file.reset();
         if (!path.empty())
             PlatformFile::removeFile(path);
     }
 };
-
-// Writes all of `bytes`, going on after short writes and interruptions.
-// Returns the errno of a failure, or 0.
-int writeAll(int fd, std::string_view bytes, const SaveFileCalls &calls)
-{
-    while (!bytes.empty()) {
-        const long written = calls.write ? calls.write(fd, bytes.data(), bytes.size())
-                                         : PlatformFile::writeSome(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
 
 // Writes `bytes` to the temporary file, gives it what it keeps of the file
 // it replaces, flushes it to disk and closes it. Returns the error of the
 // step that failed.
 std::optional<std::string> fillTemporary(const std::string &path, TemporaryFile &temporary,
                                          const SavedPieces &pieces, const SaveTarget &target,
-                                         const SaveFileCalls &calls)
+                                         const FileCalls &calls)
 {
     int error = 0;
     pieces([&](std::string_view piece) {
         if (error == 0)
-            error = writeAll(temporary.fd, piece, calls);
+            error = calls.writeAll(temporary.file.get(), piece);
         return error == 0;
     });
     if (error != 0)
         return failure(path, "writing", error);
-    if (PlatformFile::giveKeptAttributes(temporary.fd, target) != 0)
+    if (PlatformFile::giveKeptAttributes(temporary.file.get(), target) != 0)
         return failure(path, "setting permissions", errno);
-    if ((calls.sync ? calls.sync(temporary.fd) : PlatformFile::flushToDisk(temporary.fd)) != 0)
+    if (calls.flushToDisk(temporary.file.get()) != 0)
         return failure(path, "flushing to disk", errno);
-    const int fd = std::exchange(temporary.fd, -1);
-    if (PlatformFile::closeFile(fd) != 0)
+    if (temporary.file.close() != 0)
         return failure(path, "closing", errno);
     return std::nullopt;
 }
 
 } // namespace
 
+bool readInBlocks(int fd, std::size_t blockSize, const BlockTaker &take)
+{
+    std::vector<char> buffer(blockSize);
+    std::size_t kept = 0;  // bytes at the start of the buffer not yet taken
+    for (;;) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const long count = PlatformFile::readSome(fd, buffer.data() + kept, buffer.size() - kept);
+        if (count < 0)
+            return false;
+        const std::string_view bytes(buffer.data(), kept + static_cast<std::size_t>(count));
+        const bool atEnd = count == 0;
+        const std::optional<std::size_t> taken = take(bytes, atEnd);
+        if (!taken || atEnd)
+            return true;
+        kept = bytes.size() - *taken;
+        std::memmove(buffer.data(), buffer.data() + *taken, kept);
+    }
+}
+
 std::optional<std::string> readFileBytes(const std::string &path)
 {
-    const int fd = PlatformFile::openForReading(path);
-    if (fd < 0)
+    const FileDescriptor file(PlatformFile::openForReading(path));
+    if (!file.isOpen())
         return std::nullopt;
     std::string bytes;
-    if (const auto size = PlatformFile::regularFileSize(fd))
+    if (const auto size = PlatformFile::regularFileSize(file.get()))
         bytes.reserve(static_cast<std::size_t>(*size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const long count = PlatformFile::readSome(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            PlatformFile::closeFile(fd);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    PlatformFile::closeFile(fd);
+    const bool read = readInBlocks(file.get(), 64 * 1024, [&bytes](std::string_view block, bool) {
+        bytes.append(block);
+        return std::optional(block.size());
+    });
+    if (!read)
+        return std::nullopt;
     return bytes;
 }
 
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes)
 {
-    return saveFileAtomically(path, bytes, SaveFileCalls{});
+    return saveFileAtomically(path, bytes, FileCalls{});
 }
 
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
-                                              const SaveFileCalls &calls)
+                                              const FileCalls &calls)
 {
     return saveFileInPieces(
         path, [&bytes](const std::function<bool(std::string_view)> &write) { write(bytes); }, calls);
@@ -120,23 +114,25 @@ std::optional<std::string> saveFileAtomically(const std::string &path, const std
 
 std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces)
 {
-    return saveFileInPieces(path, pieces, SaveFileCalls{});
+    return saveFileInPieces(path, pieces, FileCalls{});
 }
 
 std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces,
-                                            const SaveFileCalls &calls)
+                                            const FileCalls &calls)
 {
     const SaveTarget target = PlatformFile::inspectSaveTarget(path);
     if (target.kind == SaveTarget::Kind::Folder)
         return failure(path, "checking the target", EISDIR);
     if (target.kind == SaveTarget::Kind::Other)
         return "Cannot save \"" + path + "\": not a regular file";
+    // Replacing the file would take it from its owner and its permissions.
+    if (target.kind == SaveTarget::Kind::RegularFile && !target.mayWrite)
+        return failure(path, "checking the target", EACCES);
 
     TemporaryFile temporary;
     std::string pattern = PlatformFile::temporaryPatternBeside(target.path);
-    temporary.fd = calls.makeTemporary ? calls.makeTemporary(pattern.data())
-                                       : PlatformFile::createTemporaryFile(pattern.data());
-    if (temporary.fd < 0)
+    temporary.file = FileDescriptor(calls.createTemporaryFile(pattern.data()));
+    if (!temporary.file.isOpen())
         return failure(path, "creating a temporary file", errno);
     temporary.path = pattern;
 

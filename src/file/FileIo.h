@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileCalls.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -16,21 +18,8 @@ std::optional<std::string> readFileBytes(const std::string &path);
 // left behind in either case.
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes);
 
-// The system calls a save makes to create, fill and flush its temporary
-// file. Each behaves like the call it stands for, reporting a failure by
-// returning -1 with errno set; an empty function means the real call
-// (PlatformFile.h: on Windows CreateFileW, WriteFile and FlushFileBuffers on
-// a C runtime descriptor). Tests replace them to make a save fail as a full
-// disk would.
-struct SaveFileCalls
-{
-    std::function<int(char *pattern)> makeTemporary;                       // mkstemp
-    std::function<long(int fd, const char *data, std::size_t size)> write; // write
-    std::function<int(int fd)> sync;                                       // fsync
-};
-
 std::optional<std::string> saveFileAtomically(const std::string &path, const std::string &bytes,
-                                              const SaveFileCalls &calls);
+                                              const FileCalls &calls);
 
 // Hands the bytes of a save to `write` piece by piece, in order. `write`
 // returns false once writing has failed; the rest may then be left out.
@@ -40,4 +29,14 @@ using SavedPieces = std::function<void(const std::function<bool(std::string_view
 // are never held whole.
 std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces);
 std::optional<std::string> saveFileInPieces(const std::string &path, const SavedPieces &pieces,
-                                            const SaveFileCalls &calls);
+                                            const FileCalls &calls);
+
+// Reads the open file `fd` to its end, block by block. `take(bytes, atEnd)`
+// is handed the bytes it has not taken yet (what it left of the blocks
+// before, then the new block) and returns how many of them, from the start,
+// it took; the rest is handed to it again in front of the next block (a
+// block grows when it leaves all). At the end of the file it is handed
+// what is left with `atEnd` set. It returns nothing to stop the reading.
+// Returns false on a read error.
+using BlockTaker = std::function<std::optional<std::size_t>(std::string_view bytes, bool atEnd)>;
+bool readInBlocks(int fd, std::size_t blockSize, const BlockTaker &take);

@@ -7,49 +7,12 @@
 
 namespace JournalFiles {
 
-namespace {
-std::string lastError()
+FileDescriptor createPrivate(const std::string &path, std::string &error)
 {
-    return std::strerror(errno);
-}
-}
-
-Handle createPrivate(const std::string &path, std::string &error)
-{
-    const int fd = PlatformFile::createPrivateFile(path);
-    if (fd < 0) {
-        error = lastError();
-        return NoHandle;
-    }
-    return fd;
-}
-
-std::optional<std::string> append(Handle file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const long written = PlatformFile::writeSome(int(file), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return lastError();
-        if (written == 0)
-            return std::strerror(EIO);
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> flush(Handle file)
-{
-    if (PlatformFile::flushToDisk(int(file)) != 0)
-        return lastError();
-    return std::nullopt;
-}
-
-void close(Handle file)
-{
-    if (file != NoHandle)
-        PlatformFile::closeFile(int(file));
+    FileDescriptor file(PlatformFile::createPrivateFile(path));
+    if (!file.isOpen())
+        error = std::strerror(errno);
+    return file;
 }
 
 void flushFolderOf(const std::string &path)

@@ -3,30 +3,18 @@
 // The few file system calls the recovery journal makes, through the file
 // layer's system seam (PlatformFile.h), with failures as texts. Paths are
 // byte strings as the rest of the file layer has them (UTF-8 on Windows).
+// The journal is written through FileCalls, as saved files are.
 
-#include <cstdint>
-#include <optional>
+#include "FileDescriptor.h"
+
 #include <string>
-#include <string_view>
 
 namespace JournalFiles {
 
-using Handle = std::intptr_t;
-inline constexpr Handle NoHandle = -1;
-
 // Creates the file at `path`, or empties it if it is there, readable and
-// writable by its owner alone, for writing at its end. Returns NoHandle with
-// `error` set when it cannot.
-Handle createPrivate(const std::string &path, std::string &error);
-
-// Writes all of `bytes` at the end of the file. Returns an error text, or
-// nothing.
-std::optional<std::string> append(Handle file, std::string_view bytes);
-
-// Flushes what was written to the disk.
-std::optional<std::string> flush(Handle file);
-
-void close(Handle file);
+// writable by its owner alone, for writing at its end. Returns a closed
+// descriptor with `error` set when it cannot.
+FileDescriptor createPrivate(const std::string &path, std::string &error);
 
 // Flushes the name of the new file at `path` in its folder to the disk,
 // where the system keeps names apart from the files.

@@ -53,9 +53,17 @@ struct SaveTarget
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     std::uint32_t mode = 0;
+    // Whether the user may write the file there (always so when there is
+    // none). A save never replaces a file the user may not write itself.
+    bool mayWrite = true;
 };
 
 SaveTarget inspectSaveTarget(const std::string &path);
+
+// Whether `first` and `second` name one existing file: the same path
+// spelled otherwise, a hard link, or a symbolic link to it. False when
+// either is not there.
+bool sameFile(const std::string &first, const std::string &second);
 
 // "folder/.name.XXXXXX" for the file at `path`: a hidden name in the
 // same folder, for createTemporaryFile.

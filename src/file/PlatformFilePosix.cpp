@@ -14,14 +14,22 @@ namespace PlatformFile {
 namespace {
 
 // Saving through a symbolic link replaces the file it points to and keeps
-// the link.
+// the link; a link whose file is not there yet makes that file. Links to
+// links are followed as the system follows them, up to its limit.
 std::string resolveLink(const std::string &path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path target = std::filesystem::canonical(path, error);
-    return error ? path : target.string();
+    constexpr int MostLinksFollowed = 40;
+    std::filesystem::path resolved(path);
+    for (int followed = 0; followed < MostLinksFollowed; ++followed) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(resolved, error))
+            return resolved.string();
+        const std::filesystem::path target = std::filesystem::read_symlink(resolved, error);
+        if (error)
+            return resolved.string();
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
+    return path;
 }
 
 // The permission bits a newly created file gets, as for open(2) with 0666.
@@ -90,7 +98,19 @@ SaveTarget inspectSaveTarget(const std::string &path)
     target.owner = info.st_uid;
     target.group = info.st_gid;
     target.mode = info.st_mode & 07777;
+    // As the system decides for this user (the effective one): the owner's
+    // own read-only file is refused too, while root may write any file and
+    // so replaces it as it could have written it.
+    target.mayWrite = ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0;
     return target;
+}
+
+bool sameFile(const std::string &first, const std::string &second)
+{
+    struct stat one;
+    struct stat other;
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev
+           && one.st_ino == other.st_ino;
 }
 
 std::string temporaryPatternBeside(const std::string &path)

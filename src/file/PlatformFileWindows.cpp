@@ -233,6 +233,28 @@ SaveTarget inspectSaveTarget(const std::string &path)
     return target;
 }
 
+bool sameFile(const std::string &first, const std::string &second)
+{
+    // A file is known by its volume and its index on the volume.
+    const auto identity = [](const std::string &path) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
+        const std::wstring wide = widePath(path);
+        if (wide.empty())
+            return std::nullopt;
+        const HANDLE handle = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        BY_HANDLE_FILE_INFORMATION information;
+        const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+        ::CloseHandle(handle);
+        return known ? std::optional(information) : std::nullopt;
+    };
+    const auto one = identity(first);
+    const auto other = identity(second);
+    return one && other && one->dwVolumeSerialNumber == other->dwVolumeSerialNumber
+           && one->nFileIndexHigh == other->nFileIndexHigh && one->nFileIndexLow == other->nFileIndexLow;
+}
+
 std::string temporaryPatternBeside(const std::string &path)
 {
     // The folder part ends at the last separator, or at the colon of a

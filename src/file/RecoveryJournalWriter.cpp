@@ -1,7 +1,11 @@
 #include "RecoveryJournalWriter.h"
 
 #include "CodeList.h"
+#include "JournalFiles.h"
 #include "RecoveryJournalFormat.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace Format = RecoveryJournalFormat;
 
@@ -18,15 +22,16 @@ RecoveryJournalWriter::~RecoveryJournalWriter()
 
 void RecoveryJournalWriter::close()
 {
-    JournalFiles::close(m_file);
-    m_file = JournalFiles::NoHandle;
+    m_file.reset();
     m_unflushed = false;
 }
 
 std::optional<std::string> RecoveryJournalWriter::append(std::string_view bytes)
 {
     m_unflushed = true;
-    return m_appendCall ? m_appendCall(m_file, bytes) : JournalFiles::append(m_file, bytes);
+    if (const int error = m_calls.writeAll(m_file.get(), bytes))
+        return std::strerror(error);
+    return std::nullopt;
 }
 
 std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &list, bool modified)
@@ -34,7 +39,7 @@ std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &
     close();
     std::string error;
     m_file = JournalFiles::createPrivate(m_path, error);
-    if (m_file == JournalFiles::NoHandle)
+    if (!m_file.isOpen())
         return error;
     m_folderFlushed = false;
     std::string bytes = Format::header();
@@ -42,7 +47,7 @@ std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &
     if (auto failure = append(bytes)) {
         // A journal without its snapshot protects nothing.
         close();
-        JournalFiles::removeFile(m_path);
+        m_calls.removeFile(m_path);
         return failure;
     }
     return std::nullopt;
@@ -96,8 +101,8 @@ std::optional<std::string> RecoveryJournalWriter::flush()
 {
     if (!isOpen() || !m_unflushed)
         return std::nullopt;
-    if (auto error = JournalFiles::flush(m_file))
-        return error;
+    if (m_calls.flushToDisk(m_file.get()) != 0)
+        return std::strerror(errno);
     m_unflushed = false;
     if (!m_folderFlushed) {
         JournalFiles::flushFolderOf(m_path);
@@ -106,10 +111,23 @@ std::optional<std::string> RecoveryJournalWriter::flush()
     return std::nullopt;
 }
 
-void RecoveryJournalWriter::drop()
+std::optional<std::string> RecoveryJournalWriter::drop()
 {
-    const bool existed = isOpen();
+    if (!isOpen())
+        return std::nullopt;
+    if (m_calls.removeFile(m_path) == 0) {
+        close();
+        return std::nullopt;
+    }
+    const int removeError = errno;
+    // Left behind, the journal says that its list needs no restore.
+    m_buffer.clear();
+    Format::appendModified(m_buffer, false);
+    auto failure = append(m_buffer);
+    if (!failure && m_calls.flushToDisk(m_file.get()) != 0)
+        failure = std::strerror(errno);
     close();
-    if (existed)
-        JournalFiles::removeFile(m_path);
+    if (failure)
+        return "cannot remove " + m_path + " (" + std::strerror(removeError) + ") nor mark it saved (" + *failure + ")";
+    return std::nullopt;
 }

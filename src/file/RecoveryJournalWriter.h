@@ -1,7 +1,8 @@
 #pragma once
 
 #include "CodeData.h"
-#include "JournalFiles.h"
+#include "FileCalls.h"
+#include "FileDescriptor.h"
 
 #include <cstddef>
 #include <functional>
@@ -29,7 +30,7 @@ public:
 
     const std::string &path() const { return m_path; }
     // Whether the file is there with a snapshot, ready for changes.
-    bool isOpen() const { return m_file != JournalFiles::NoHandle; }
+    bool isOpen() const { return m_file.isOpen(); }
     // Whether something was written since the last flush.
     bool needsFlush() const { return m_unflushed; }
 
@@ -48,12 +49,14 @@ public:
     // file's name in its folder).
     std::optional<std::string> flush();
 
-    // Closes the file and removes it.
-    void drop();
+    // Closes the file and removes it: its list needs no restore. A journal
+    // that cannot be removed (its folder cannot be changed) is marked
+    // first as of a list that is not modified, which no start offers.
+    // Returns an error text when the journal is left behind unmarked.
+    std::optional<std::string> drop();
 
-    // Test seam: replaces the append call (an empty function: the real one).
-    using AppendCall = std::function<std::optional<std::string>(JournalFiles::Handle, std::string_view)>;
-    void setAppendCall(AppendCall call) { m_appendCall = std::move(call); }
+    // Test seam: the calls that write, flush and remove the journal.
+    void setFileCalls(FileCalls calls) { m_calls = std::move(calls); }
 
 private:
     std::optional<std::string> append(std::string_view bytes);
@@ -61,9 +64,9 @@ private:
     void close();
 
     std::string m_path;
-    JournalFiles::Handle m_file = JournalFiles::NoHandle;
+    FileDescriptor m_file;
     bool m_unflushed = false;
     bool m_folderFlushed = false;
     std::string m_buffer;
-    AppendCall m_appendCall;
+    FileCalls m_calls;
 };

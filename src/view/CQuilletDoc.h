@@ -56,7 +56,7 @@ signals:
 
 public:
     // Test seam: the system calls a save makes (empty members: the real ones).
-    void setSaveFileCalls(SaveFileCalls calls) { m_saveFileCalls = std::move(calls); }
+    void setSaveFileCalls(FileCalls calls) { m_saveFileCalls = std::move(calls); }
 
 private:
     bool runEndEditStep() const { return !m_endEditStep || m_endEditStep(); }
@@ -68,7 +68,7 @@ private:
     QWidget *m_dialogOwner;
     EditedCodeList *m_codes;
     std::function<bool()> m_endEditStep;
-    SaveFileCalls m_saveFileCalls;
+    FileCalls m_saveFileCalls;
     // The folder of the last file chosen in this session.
     QString m_lastFolder;
 };

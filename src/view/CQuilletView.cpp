@@ -114,7 +114,7 @@ QTreeView *CQuilletView::tree() const
     return m_tree;
 }
 
-void CQuilletView::setSaveFileCalls(SaveFileCalls calls)
+void CQuilletView::setSaveFileCalls(FileCalls calls)
 {
     m_doc->setSaveFileCalls(std::move(calls));
 }

@@ -84,7 +84,7 @@ public:
     QTreeView *tree() const;
 
     // Test seam: the system calls a save makes (empty members: the real ones).
-    void setSaveFileCalls(SaveFileCalls calls);
+    void setSaveFileCalls(FileCalls calls);
 
     // The form's size.
     QSize sizeHint() const override;

@@ -10,6 +10,7 @@
 #include "CodeList.h"
 #include "CommandIds.h"
 #include "CrfWriter.h"
+#include "FileCalls.h"
 #include "FakeUserInteraction.h"
 #include "RecoveryJournalFollower.h"
 #include "RecoveryJournalFormat.h"
@@ -29,7 +30,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -307,5 +316,160 @@ TEST_F(RecoveryStartUpTest, AJournalThatCannotBeWrittenIsToldOnceAndEditingGoesO
     EXPECT_EQ(view().codeList().name, "three");
     EXPECT_TRUE(view().isModified());
 }
+
+// A list saved while the folder of journals could not be changed: its
+// journal stays, marked, and the next start neither offers nor keeps it.
+TEST_F(RecoveryStartUpTest, TheJournalOfASavedListIsNeverOffered)
+{
+    start();
+    ui.newNames.push_back({true, "list", "me"});
+    trigger(CommandId::FileNew);
+    ui.renames.push_back({true, "renamed"});
+    trigger(CommandId::CodeName);
+    const QString journal = ownJournal();
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    FileCalls folderReadOnly;
+    folderReadOnly.remove = [](const std::string &) {
+        errno = EACCES;
+        return -1;
+    };
+    app->journal()->writer().setFileCalls(folderReadOnly);
+
+    ui.savePaths.push_back(files.filePath(QStringLiteral("saved.crf")));
+    trigger(CommandId::FileSave);
+    ASSERT_FALSE(view().isModified());
+    ASSERT_TRUE(QFileInfo::exists(journal)) << "the folder could not be changed";
+    app.reset();
+
+    start();
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(view().codeList().count(), 0u);
+    EXPECT_EQ(folderFiles(), QStringList());
+}
+
+#ifndef _WIN32
+// The bytes QLockFile writes into a lock for this process: its process id
+// on the first line, then its name and the computer's.
+QByteArray ownLockBytes(const QString &scratch)
+{
+    QLockFile lock(scratch);
+    EXPECT_TRUE(lock.tryLock(0));
+    QFile file(scratch);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    lock.unlock();
+    return bytes;
+}
+
+// A lock file as an editor of process `pid` wrote it, `age` seconds ago,
+// that no process holds open: left by an editor that was killed.
+void forgeLock(const QString &path, const QByteArray &ownBytes, qint64 pid, int age)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(pid) + ownBytes.mid(ownBytes.indexOf('\n')));
+    file.close();
+    const auto written = std::filesystem::path(bytesOf(path));
+    std::filesystem::last_write_time(written, std::filesystem::last_write_time(written) - std::chrono::seconds(age));
+}
+
+// A process of this program's name that runs until it is killed: what the
+// system might have started under a dead editor's process id.
+class SleepingChild
+{
+public:
+    SleepingChild()
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            for (;;)
+                ::pause();
+        }
+    }
+    ~SleepingChild()
+    {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid;
+};
+
+// The process id of a process that has ended.
+qint64 endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Process ids are handed out again: a lock naming this editor, or a process
+// that started after the lock was written, is of an editor that is gone,
+// whatever runs under that id now.
+TEST_F(RecoveryStartUpTest, ALockNamingAProcessIdHandedOutAgainIsTakenOver)
+{
+    const QByteArray own = ownLockBytes(data.filePath(QStringLiteral("scratch.lock")));
+    const SleepingChild child;
+    struct Case
+    {
+        const char *what;
+        qint64 pid;
+        int age;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"this editor's own process id", QCoreApplication::applicationPid(), 0, true},
+        {"a process started after the lock was written", child.pid(), 3600, true},
+        {"a process that ended", endedProcessId(), 0, true},
+        // The control: a process of this name that may well have written it.
+        {"a process running since before the lock was written", child.pid(), 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ui.questions.clear();
+        const QString journal = leaveJournal(QStringLiteral("left"), unsavedList(""));
+        forgeLock(journal + QStringLiteral(".lock"), own, c.pid, c.age);
+        ui.answers.push_back(Answer::No);
+
+        start();
+
+        EXPECT_EQ(ui.questions.size(), c.offered ? 1 : 0);
+        const QStringList expected = c.offered ? QStringList{"left.journal.declined"}
+                                               : QStringList{"left.journal", "left.journal.lock"};
+        EXPECT_EQ(folderFiles(), expected);
+        app.reset();
+        ui.answers.clear();
+    }
+}
+
+// Editors ended by a signal leave their locks; the locks of editors that
+// are gone go at the next start, a running editor's stays.
+TEST_F(RecoveryStartUpTest, LocksLeftByEditorsThatAreGoneAreRemoved)
+{
+    const QByteArray own = ownLockBytes(data.filePath(QStringLiteral("scratch.lock")));
+    forgeLock(folder + QStringLiteral("/ended.journal.lock"), own, endedProcessId(), 0);
+    forgeLock(folder + QStringLiteral("/reused.journal.lock"), own, QCoreApplication::applicationPid(), 0);
+    QLockFile running(folder + QStringLiteral("/running.journal.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    // A journal waiting for a restore keeps its lock until it is offered.
+    const QString waiting = leaveJournal(QStringLiteral("waiting"), unsavedList(""));
+    QLockFile waitingLock(waiting + QStringLiteral(".lock"));
+    ASSERT_TRUE(waitingLock.tryLock(0));
+
+    start();
+
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(folderFiles(), (QStringList{"running.journal.lock", "waiting.journal", "waiting.journal.lock"}));
+}
+
+#endif
 
 }

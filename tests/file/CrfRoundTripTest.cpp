@@ -1,4 +1,4 @@
-#include "CrfReader.h"
+#include "CrfReadResult.h"
 #include "CrfStreamReader.h"
 #include "CrfWriter.h"
 

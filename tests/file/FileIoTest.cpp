@@ -59,7 +59,7 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesStillWriteEverything)
 {
     writeOldFile();
     int calls = 0;
-    SaveFileCalls faults;
+    FileCalls faults;
     faults.write = [&calls](int fd, const char *data, std::size_t size) -> long {
         if (++calls % 2 == 0) {
             errno = EINTR;
@@ -76,7 +76,7 @@ TEST_F(SaveFileTest, ShortAndInterruptedWritesStillWriteEverything)
 struct InjectedFault
 {
     const char *title;
-    SaveFileCalls calls;
+    FileCalls calls;
     std::string errorText;
 };
 

@@ -2,7 +2,9 @@
 #include "RecoveryJournalReader.h"
 #include "RecoveryJournalWriter.h"
 
+#include "FileCalls.h"
 #include "JournalFiles.h"
+#include "PlatformFile.h"
 #include "TestFiles.h"
 
 #include <cerrno>
@@ -248,10 +250,15 @@ TEST_F(RecoveryJournalTest, AFailedWriteReportsItselfAndKeepsTheRecordsBefore)
     ASSERT_FALSE(writer.writeSnapshot(list, true));
     ASSERT_FALSE(writer.writeRemove(0));
     // A full disk takes half of the next record.
-    writer.setAppendCall([](JournalFiles::Handle file, std::string_view bytes) -> std::optional<std::string> {
-        JournalFiles::append(file, bytes.substr(0, bytes.size() / 2));
-        return std::strerror(ENOSPC);
-    });
+    FileCalls halfThenFull;
+    halfThenFull.write = [written = false](int fd, const char *data, std::size_t size) mutable -> long {
+        if (std::exchange(written, true)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return PlatformFile::writeSome(fd, data, size / 2);
+    };
+    writer.setFileCalls(halfThenFull);
     const auto error = writer.writeName("lost");
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, std::strerror(ENOSPC));
@@ -265,9 +272,12 @@ TEST_F(RecoveryJournalTest, AFailedWriteReportsItselfAndKeepsTheRecordsBefore)
 TEST_F(RecoveryJournalTest, ASnapshotThatCannotBeWrittenLeavesNoJournal)
 {
     RecoveryJournalWriter writer(m_path);
-    writer.setAppendCall([](JournalFiles::Handle, std::string_view) -> std::optional<std::string> {
-        return std::strerror(ENOSPC);
-    });
+    FileCalls fullDisk;
+    fullDisk.write = [](int, const char *, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    writer.setFileCalls(fullDisk);
     EXPECT_TRUE(writer.writeSnapshot(awkwardList(), true));
     EXPECT_FALSE(writer.isOpen());
     EXPECT_FALSE(fs::exists(m_path));
@@ -290,6 +300,55 @@ TEST_F(RecoveryJournalTest, FlushingAndDroppingLeaveNothingBehind)
     writer.drop();
     EXPECT_FALSE(fs::exists(m_path));
     EXPECT_TRUE(fs::is_empty(m_folder));
+}
+
+// A folder that cannot be changed keeps the journal of a list that was
+// saved: the journal then says that its list needs no restore.
+TEST_F(RecoveryJournalTest, AJournalThatCannotBeRemovedIsMarkedAsOfASavedList)
+{
+    const CodeList list = awkwardList();
+    RecoveryJournalWriter writer(m_path);
+    ASSERT_FALSE(writer.writeSnapshot(list, true));
+    ASSERT_FALSE(writer.writeName("renamed"));
+    FileCalls folderReadOnly;
+    folderReadOnly.remove = [](const std::string &) {
+        errno = EACCES;
+        return -1;
+    };
+    writer.setFileCalls(folderReadOnly);
+
+    EXPECT_EQ(writer.drop(), std::nullopt);
+
+    EXPECT_FALSE(writer.isOpen());
+    const RecoveryJournalReading reading = readRecoveryJournalFile(m_path);
+    ASSERT_EQ(reading.status, Status::Restorable);
+    EXPECT_FALSE(reading.droppedTail);
+    RecoveredList expected = recoveredOf(list, false);
+    expected.name = "renamed";
+    EXPECT_EQ(reading.list, expected);
+}
+
+TEST_F(RecoveryJournalTest, AJournalThatCanNeitherBeRemovedNorMarkedSaysSo)
+{
+    RecoveryJournalWriter writer(m_path);
+    ASSERT_FALSE(writer.writeSnapshot(awkwardList(), true));
+    FileCalls stuck;
+    stuck.remove = [](const std::string &) {
+        errno = EACCES;
+        return -1;
+    };
+    stuck.write = [](int, const char *, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    writer.setFileCalls(stuck);
+
+    const auto error = writer.drop();
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(std::strerror(EACCES)), std::string::npos) << *error;
+    EXPECT_NE(error->find(std::strerror(ENOSPC)), std::string::npos) << *error;
+    EXPECT_TRUE(readRecoveryJournalFile(m_path).list.modified);
 }
 
 TEST_F(RecoveryJournalTest, RenamingNeverReplacesAFile)

@@ -1,6 +1,8 @@
 #include "CrashReport.h"
 
 #include "EditedCodeList.h"
+#include "FileCalls.h"
+#include "JournalFiles.h"
 #include "RecoveryJournalFormat.h"
 
 #include <cstdlib>
@@ -12,7 +14,7 @@ CrashReportWriter::CrashReportWriter(const std::string &path, const EditedCodeLi
 {
     std::string error;
     m_file = JournalFiles::createPrivate(path, error);
-    if (m_file == JournalFiles::NoHandle) {
+    if (!m_file.isOpen()) {
         std::cerr << "crash report: " << error << "\n";
         std::exit(2);
     }
@@ -28,15 +30,12 @@ CrashReportWriter::CrashReportWriter(const std::string &path, const EditedCodeLi
     report();
 }
 
-CrashReportWriter::~CrashReportWriter()
-{
-    JournalFiles::close(m_file);
-}
+CrashReportWriter::~CrashReportWriter() = default;
 
 void CrashReportWriter::report()
 {
     Format::appendSnapshot(m_buffer, m_codes.list(), m_codes.isModified());
-    JournalFiles::append(m_file, m_buffer);
+    FileCalls().writeAll(m_file.get(), m_buffer);
     m_buffer.clear();
 }
 

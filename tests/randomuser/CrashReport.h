@@ -7,7 +7,7 @@
 
 #include "RecoveryJournalReader.h"
 
-#include "JournalFiles.h"
+#include "FileDescriptor.h"
 
 #include <QObject>
 
@@ -27,7 +27,7 @@ private:
     void report();
 
     const EditedCodeList &m_codes;
-    JournalFiles::Handle m_file = JournalFiles::NoHandle;
+    FileDescriptor m_file;
     std::string m_buffer;
 };
 

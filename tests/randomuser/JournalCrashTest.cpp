@@ -213,6 +213,8 @@ private:
 TEST(JournalCrash, AKilledEditorRestoresTheLastCommittedList)
 {
     const std::uint64_t runs = environmentNumber("QUILLET_CRASH_RUNS", DefaultRuns);
+    if (runs == 0)
+        GTEST_SKIP() << "QUILLET_CRASH_RUNS=0: no editor is killed, nothing is checked";
     const std::uint64_t firstSeed = environmentNumber("QUILLET_CRASH_SEED", 1);
     Figures figures;
     int failures = 0;
@@ -230,6 +232,8 @@ TEST(JournalCrash, AKilledEditorRestoresTheLastCommittedList)
             ADD_FAILURE() << "seed " << seed << " (QUILLET_CRASH_SEED=" << seed << " QUILLET_CRASH_RUNS=1): " << error;
         }
     }
+    // A run that ends without a kill checks nothing.
+    EXPECT_GT(figures.kills, 0u) << "no editor was killed";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "crash test: " << figures.kills << " kills in " << seconds << " s; restored the last list "
               << figures.restoredLast << " times, the one before " << figures.restoredBefore

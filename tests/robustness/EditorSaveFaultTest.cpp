@@ -4,7 +4,7 @@
 // the current file path and the unsaved changes.
 #include "EditorFixture.h"
 
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfWriter.h>
 #include <FileIo.h>
 
@@ -13,6 +13,7 @@
 
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,68 @@ TEST_F(EditorSaveFault, SaveIntoAFolderWithoutWritePermission)
     EXPECT_EQ(folder.entries(), std::set<std::string>{"list.crf"});
 }
 
+// Saving over a file the user may not write, in a folder that would let
+// the user replace it (open to everybody, no sticky bit): "Save File
+// False!", and the file keeps its bytes, owner and mode. As root, the save
+// runs in a child process that has given up its rights, as above.
+TEST_F(EditorSaveFault, SaveOverAFileTheUserMayNotWrite)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Nobody = 65534;
+    struct Case
+    {
+        const char *what;
+        mode_t mode;
+        bool usersOwn;  // else root's (only when the test runs as root)
+    };
+    const Case cases[] = {
+        {"the user's own read-only file", 0444, true},
+        {"root's file, writable by root only", 0644, false},
+    };
+    const fs::path list = folder / "list.crf";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    for (const Case &c : cases) {
+        if (!c.usersOwn && !root)
+            continue;  // another user's file needs root to be made
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ASSERT_EQ(::chown(list.c_str(), c.usersOwn && root ? Nobody : ::geteuid(),
+                          c.usersOwn && root ? Nobody : ::getegid()),
+                  0);
+        ASSERT_EQ(::chmod(list.c_str(), c.mode), 0);
+        struct stat before;
+        ASSERT_EQ(::stat(list.c_str(), &before), 0);
+
+        if (root) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                    ::_exit(3);
+                run(Command::Save, {});
+                const bool failedAsExpected = ui.messageTexts() == QStringList{SaveFailed}
+                    && view->codeList().filePath == openedPath && view->isModified();
+                ::_exit(failedAsExpected ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not end with \"Save File False!\" alone";
+        } else {
+            run(Command::Save, {});
+            expectFailedSave();
+        }
+        EXPECT_EQ(fileBytes(list), oldBytes);
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"list.crf"});
+        struct stat after;
+        ASSERT_EQ(::stat(list.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
 // A real write failure, without any seam: files of this process may not
 // grow past 100 bytes while the save runs, so writing the temporary file
 // fails part way with EFBIG, as on a full disk.
@@ -187,7 +250,7 @@ TEST_F(EditorSaveFault, InjectedFailuresOfTheSaveSteps)
     struct Fault
     {
         const char *what;
-        SaveFileCalls calls;
+        FileCalls calls;
     };
     std::vector<Fault> faults(4);
     faults[0].what = "device full";
@@ -278,7 +341,7 @@ TEST_F(EditorSaveFault, TargetChangedBetweenChoosingAndWriting)
 // the final replacing step fails, and the temporary file goes again.
 TEST_F(EditorSaveFault, TargetReplacedByAFolderDuringTheSave)
 {
-    SaveFileCalls calls;
+    FileCalls calls;
     calls.write = [this](int fd, const char *data, std::size_t size) -> long {
         if (fs::is_regular_file(folder / "list.crf")) {
             fs::remove(folder / "list.crf");

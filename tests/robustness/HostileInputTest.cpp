@@ -8,7 +8,7 @@
 #include "ScratchFolder.h"
 
 #include <CodeList.h>
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfWriter.h>
 #include <CsvExport.h>
 #include <CsvImport.h>

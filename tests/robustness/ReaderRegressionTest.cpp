@@ -62,4 +62,9 @@ TEST(ReaderRegressions, FastReadingMatchesTheReferenceOnEveryKeptInput)
     expectPropertiesHold("crf_fast_line", FastLineProperties::checkFastReading);
 }
 
+TEST(ReaderRegressions, RecoveryJournalReaderKeepsItsPropertiesOnEveryKeptInput)
+{
+    expectPropertiesHold("recovery_journal", ReaderProperties::checkRecoveryJournal);
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <set>
+#include <vector>
 #include <thread>
 
 #include <fcntl.h>
@@ -140,6 +142,133 @@ TEST_F(ImportSaveFault, DeviceAsTargetIsRefused)
         EXPECT_TRUE(devBefore.count(name) || !name.starts_with(".full.")) << "temporary file left: " << name;
     }
     EXPECT_EQ(fileBytes(folder / "out.crf"), OldContent);
+}
+
+// A world-writable folder without the sticky bit lets anybody replace any
+// file in it by renaming; the file's own permissions say who may write it.
+// Saving over a file the user may not write is refused, and the file stays
+// as it was: its bytes, its owner and its mode. The program runs as the
+// unprivileged user "nobody" when the test runs as root.
+TEST(ImportOverProtectedFile, FileTheUserMayNotWriteIsKept)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    struct Case
+    {
+        const char *what;
+        mode_t mode;
+        bool usersOwn;  // else root's (only when the test runs as root)
+    };
+    const std::vector<Case> cases = {
+        {"the user's own read-only file", 0444, true},
+        {"root's file, writable by root only", 0644, false},
+        {"root's file, writable by its group only", 0464, false},
+    };
+    for (const Case &c : cases) {
+        if (!c.usersOwn && !root)
+            continue;  // another user's file needs root to be made
+        SCOPED_TRACE(c.what);
+        const ScratchFolder work;
+        ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+        work.write("in.csv", Csv);
+        ASSERT_EQ(::chmod((work / "in.csv").c_str(), 0644), 0);
+        work.write("master.crf", OldContent);
+        if (c.usersOwn) {
+            ASSERT_EQ(::chown((work / "master.crf").c_str(), user, group), 0);
+        }
+        ASSERT_EQ(::chmod((work / "master.crf").c_str(), c.mode), 0);
+        struct stat before;
+        ASSERT_EQ(::stat((work / "master.crf").c_str(), &before), 0);
+        ProgramOptions options;
+        options.unprivileged = true;
+
+        const ProgramRun run = runQuilletCrf({"import", "in.csv", "-o", "master.crf"}, work.path(), options);
+
+        ASSERT_FALSE(run.notStarted) << "the program must run as an unprivileged user";
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Cannot save \"master.crf\" (checking the target): Permission denied\n");
+        EXPECT_EQ(fileBytes(work / "master.crf"), OldContent);
+        struct stat after;
+        ASSERT_EQ(::stat((work / "master.crf").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(work.entries(), (std::set<std::string>{"in.csv", "master.crf"}));
+    }
+}
+
+// As root, the tool replaces any file, as root could write it anyway; the
+// file keeps its owner and mode.
+TEST(ImportOverProtectedFile, RootReplacesAReadOnlyFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may write a read-only file";
+    const ScratchFolder work;
+    work.write("in.csv", Csv);
+    work.write("master.crf", OldContent);
+    ASSERT_EQ(::chmod((work / "master.crf").c_str(), 0444), 0);
+
+    const ProgramRun run = runQuilletCrf({"import", "in.csv", "-o", "master.crf"}, work.path());
+
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(fileBytes(work / "master.crf"), newContent());
+    struct stat after;
+    ASSERT_EQ(::stat((work / "master.crf").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+}
+
+// A symbolic link as the output, whether its file is there or not yet,
+// is written through: its file gets the content, the link stays.
+TEST(OutputThroughALink, LinkIsWrittenThrough)
+{
+    for (const bool targetThere : {true, false}) {
+        SCOPED_TRACE(targetThere ? "live link" : "dangling link");
+        const ScratchFolder work;
+        work.write("in.csv", Csv);
+        fs::create_directory(work / "lists");
+        if (targetThere)
+            work.write("lists/master.crf", OldContent);
+        fs::create_symlink("lists/master.crf", work / "link.crf");
+
+        const ProgramRun run = runQuilletCrf({"import", "in.csv", "-o", "link.crf"}, work.path());
+
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(work / "link.crf"));
+        EXPECT_EQ(fs::read_symlink(work / "link.crf"), "lists/master.crf");
+        EXPECT_EQ(fileBytes(work / "lists" / "master.crf"), newContent());
+        EXPECT_EQ(work.entries(), (std::set<std::string>{"in.csv", "link.crf", "lists"}));
+    }
+}
+
+// Output that cannot be written, on a full device or a closed standard
+// output, is a failure of every command that writes to standard output.
+TEST(StandardOutputLost, EveryCommandReportsIt)
+{
+    const ScratchFolder work;
+    work.write("list.crf", newContent());
+    const std::vector<std::vector<std::string>> commands = {
+        {"check", "list.crf"}, {"export", "list.crf"}, {"--help"},           {"--version"},
+        {"check", "--help"},   {"import", "--help"},   {"export", "--help"},
+    };
+    for (const bool closed : {false, true}) {
+        for (const auto &arguments : commands) {
+            SCOPED_TRACE((closed ? "closed: " : "/dev/full: ") + arguments.front() + " " + arguments.back());
+            ProgramOptions options;
+            if (closed)
+                options.closedStandardOutput = true;
+            else
+                options.standardOutput = "/dev/full";
+
+            const ProgramRun run = runQuilletCrf(arguments, work.path(), options);
+
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.err, "standard output: cannot be written\n");
+        }
+    }
+    EXPECT_EQ(work.entries(), std::set<std::string>{"list.crf"});
 }
 
 // The program is started with its target named, reads its CSV from a FIFO

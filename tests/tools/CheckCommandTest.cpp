@@ -1,7 +1,9 @@
 #include "TemporaryFolder.h"
 #include "ToolTestSupport.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,6 +111,84 @@ TEST_F(CommandLine, WrongArguments)
         EXPECT_NE(result.err, "") << shown;
     }
     EXPECT_EQ(fileNames(), std::vector<std::string>{"a.crf"});
+}
+
+TEST_F(CommandLine, UnknownCommandIsNamed)
+{
+    folder.write("a.crf", crfOf("A", {}));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"bogus"}, "\"bogus\""},
+        {{"bogus", "a.crf"}, "\"bogus\""},
+        {{"Check", "a.crf"}, "\"Check\""},
+        {{"exp\x1B[2J", "a.crf"}, "\"exp\\x1B[2J\""},
+    };
+    for (const auto &[arguments, shown] : cases) {
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exitStatus, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "unknown command " + shown + ": the commands are check, export and import\n"
+                              "Run with --help for more information.\n");
+    }
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"a.crf"});
+}
+
+// The output names the input file: refused before anything is written,
+// however the path is spelled, with the input kept byte for byte.
+TEST_F(CommandLine, OutputThatIsTheInputIsRefused)
+{
+    namespace fs = std::filesystem;
+    const std::string crf = crfOf("Roads", {{"TREE", "12", {"oak"}}});
+    const std::string csv = "Code,Shortcut\r\nTREE,12\r\n";
+    struct Case
+    {
+        const char *what;
+        std::string input;   // the file, written before the run
+        std::string output;  // as given to -o
+        std::string link;    // made to point to (or be a hard link of) the input; empty: none
+        bool symbolic = false;
+    };
+    std::vector<Case> cases = {
+        {"the same name", "roads.crf", "roads.crf", ""},
+        {"through the working folder", "roads.crf", "./roads.crf", ""},
+        {"through a subfolder and back", "roads.crf", "sub/../roads.crf", ""},
+        {"a hard link", "roads.crf", "hard.csv", "hard.csv"},
+#ifndef _WIN32
+        {"a symbolic link", "roads.crf", "soft.csv", "soft.csv", true},
+#endif
+        {"the CSV by the same name", "codes.csv", "codes.csv", ""},
+        {"the CSV through a subfolder and back", "codes.csv", "sub/../codes.csv", ""},
+        {"the CSV through a hard link", "codes.csv", "hard.crf", "hard.crf"},
+#ifndef _WIN32
+        {"the CSV through a symbolic link", "codes.csv", "soft.crf", "soft.crf", true},
+#endif
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder work;
+        fs::create_directory(work / "sub");
+        const bool importing = c.input.ends_with(".csv");
+        const std::string &bytes = importing ? csv : crf;
+        work.write(c.input, bytes);
+        if (!c.link.empty()) {
+            if (c.symbolic)
+                fs::create_symlink(c.input, work / c.link);
+            else
+                fs::create_hard_link(work / c.input, work / c.link);
+        }
+        const std::set<std::string> before = work.entries();
+
+        const std::vector<std::string> arguments = importing
+                                                       ? std::vector<std::string>{"import", c.input, "-o", c.output,
+                                                                                  "--name", "X"}
+                                                       : std::vector<std::string>{"export", c.input, "-o", c.output};
+        const ProgramRun result = runQuilletCrf(arguments, work.path());
+
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "\"" + c.output + "\" is the input file \"" + c.input + "\": nothing written\n");
+        EXPECT_EQ(fileBytes(work / c.input), bytes);
+        EXPECT_EQ(work.entries(), before);
+    }
 }
 
 // Files named with letters beyond ASCII and blanks, in a folder named so,

@@ -131,7 +131,14 @@ TEST_F(ImportDialect, RefusesAndWritesNothing)
          "in.csv:4: code \"A\" already in line 3\n"},
         {"sep= line naming another delimiter", "sep=|\r\nCode|Info1\r\nA|x\r\n", {},
          "in.csv:1: sep= line names the delimiter \"|\", not a comma, semicolon or tab\n"},
-        {"sep= line and no header", "sep=;\r\n", {}, "in.csv:1: no header line\n"},
+        // The header would have been the line after the sep= line.
+        {"sep= line and no header", "sep=;\r\n", {}, "in.csv:2: no header line\n"},
+        {"sep= line without its line end and no header", "sep=;", {}, "in.csv:2: no header line\n"},
+        // Control bytes of the input never reach the terminal raw.
+        {"escape sequence in a column name", "Code;In\x1B[31mfo\x7F\r\n", {},
+         "in.csv:1: unknown column \"In\\x1B[31mfo\\x7F\"\n"},
+        {"control bytes in a code", "Code\r\nA\x01\x1B\r\nA\x01\x1B\r\n", {},
+         "in.csv:3: code \"A\\x01\\x1B\" already in line 2\n"},
         {"sep= line naming another delimiter than the header's", "sep=;\r\nCode,Shortcut\r\n", {},
          "in.csv:2: unknown column \"Code,Shortcut\"\n"},
         {"two bytes after sep=", "sep=;;\r\nCode;Info1\r\n", {}, "in.csv:1: unknown column \"sep=\"\n"},

@@ -16,7 +16,7 @@
 extern const std::string SharpS;
 
 // How the built quillet-crf is to be run. Only Linux can run it as another
-// user or with a file size limit; elsewhere such a run is not started.
+// user, with a file size limit or without a standard output; elsewhere such a run is not started.
 struct ProgramOptions
 {
     // Run as the unprivileged user "nobody" (65534) when the test runs as
@@ -29,6 +29,8 @@ struct ProgramOptions
     // output in place of the pipe; what the program writes there is then not
     // collected.
     std::optional<std::filesystem::path> standardOutput;
+    // Start the program with its standard output closed (Linux only).
+    bool closedStandardOutput = false;
 };
 
 // What one run gave.

@@ -104,6 +104,8 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
         if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(errPipe[1], 2) < 0
             || ::chdir(workFolder.c_str()) != 0)
             ::_exit(CannotStart);
+        if (options.closedStandardOutput)
+            ::close(1);
         if (options.unprivileged) {
             becomeNobody();
             if (::access(argv[0], X_OK) != 0)

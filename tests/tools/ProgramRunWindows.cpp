@@ -97,7 +97,7 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
                                const ProgramOptions &options)
     : m_process(std::make_unique<Process>())
 {
-    if (options.unprivileged || options.fileSizeLimit) {
+    if (options.unprivileged || options.fileSizeLimit || options.closedStandardOutput) {
         m_process->notStarted = true;
         return;
     }

@@ -3,7 +3,7 @@
 #include "CrfStreamReader.h"
 #include "ToolTestSupport.h"
 
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 
 #include <algorithm>
 #include <string>

@@ -164,7 +164,7 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(view->isModified());
 
     // A write that fails half way, as on a full disk, leaves the file whole.
-    SaveFileCalls fullDisk;
+    FileCalls fullDisk;
     fullDisk.write = [](int, const char *, std::size_t) -> long {
         errno = ENOSPC;
         return -1;

@@ -205,9 +205,12 @@ TEST_F(RecoveryJournalFollowerTest, AFailedWriteIsToldAndEditingGoesOn)
     QSignalSpy told(follower.get(), &RecoveryJournalFollower::cannotProtect);
     newList("list");
     enterCodes({{"A", ""}});
-    follower->writer().setAppendCall([](JournalFiles::Handle, std::string_view) -> std::optional<std::string> {
-        return std::strerror(ENOSPC);
-    });
+    FileCalls fullDisk;
+    fullDisk.write = [](int, const char *, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    follower->writer().setFileCalls(fullDisk);
     enterCodes({{"B", ""}, {"C", ""}});
     EXPECT_EQ(list().count(), 3u);
     ASSERT_EQ(told.count(), 1) << "once until the list is saved or replaced";

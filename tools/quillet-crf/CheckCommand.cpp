@@ -2,6 +2,7 @@
 
 #include "CodeListFileReading.h"
 #include "ExitStatus.h"
+#include "StandardOutput.h"
 
 #include <CrfCountingSink.h>
 #include <CrfLoader.h>
@@ -18,5 +19,5 @@ int runCheck(const std::string &path, std::ostream &out, std::ostream &err)
     if (status == ExitStatus::Unusable)
         return status;
     out << "name: " << sink.name() << '\n' << "codes: " << sink.codes() << '\n';
-    return status;
+    return finishStandardOutput(out, err, status);
 }

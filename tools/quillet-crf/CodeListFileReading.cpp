@@ -1,6 +1,7 @@
 #include "CodeListFileReading.h"
 
 #include "ExitStatus.h"
+#include "MessageText.h"
 
 #include <CrfLoader.h>
 
@@ -9,11 +10,11 @@
 int reportCrfReading(const std::string &path, const std::optional<CrfReadResult> &reading, std::ostream &err)
 {
     if (!reading) {
-        err << path << ": " << CrfMessages::OpenFailed << '\n';
+        err << escapedForMessage(path) << ": " << CrfMessages::OpenFailed << '\n';
         return ExitStatus::Unusable;
     }
     if (!reading->complete()) {
-        err << path << ':' << reading->line << ": " << reading->message() << '\n';
+        err << escapedForMessage(path) << ':' << reading->line << ": " << reading->message() << '\n';
         return ExitStatus::Failed;
     }
     return ExitStatus::Clean;

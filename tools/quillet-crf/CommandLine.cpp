@@ -5,20 +5,26 @@
 #include "ExitStatus.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
+#include "MessageText.h"
+#include "StandardOutput.h"
+
+#include <PlatformFile.h>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 const std::string CheckText = R"(  check FILE.crf
-      Read FILE.crf as the editor's File Open does and print
-        name: NAME
-        codes: N
-      (the code list name and the number of codes read).
+      Read FILE.crf as the editor's File Open does and print two lines:
+        name: NAME   the code list name
+        codes: N     the number of codes read
 )";
 
 const std::string ExportText = R"(  export FILE.crf [-o OUT.csv] [--delimiter ,|;|tab]
@@ -54,6 +60,19 @@ const std::string ImportText = R"(  import IN.csv -o OUT.crf [--name NAME] [--de
       value holding CR or LF, malformed quoting.
 )";
 
+// The options of the commands, each on a line of its own, so that the
+// manual page made from this help lists them under OPTIONS.
+const std::string CommandOptionsText = R"(
+Options of the commands:
+  -o, --output OUT  export: write the CSV to OUT, not to standard output;
+                    import: the .crf file to write (required)
+  --delimiter ,|;|tab
+                    export: put this between the fields (default: ,);
+                    import: read the fields as separated by this (default:
+                    found, see import)
+  --name NAME       import: the code list name (default: empty)
+)";
+
 const std::string CommonText = R"(
 Output files are replaced only once every byte is written; a failure leaves
 the previous file as it was.
@@ -63,13 +82,50 @@ Messages on standard error:
   FILE.crf:LINE: MESSAGE   reading stopped at line LINE with the editor's
                            message ("File is broken!", "File data has error! ")
   IN.csv:LINE: REASON      import refused the record starting at line LINE
-  Cannot save "OUT" ...    OUT could not be written, and why
+  Cannot save "OUT" ...    OUT could not be written, and why; a file the
+                           user may not write is not replaced
+  "OUT" is the input file "IN": nothing written
+                           the output names the input file (through
+                           another spelling of its path or a link, too)
+  standard output: cannot be written
+                           the output was lost (a full disk, a closed
+                           standard output)
 
 Exit status:
   0  the whole file was read and every output written
   1  reading stopped at an error, import refused its CSV, or an output
      could not be written
-  2  a file cannot be opened, or the arguments are wrong)";
+  2  a file cannot be opened, the output is the input file, or the
+     arguments are wrong)";
+
+const std::vector<std::string> CommandNames = {"check", "export", "import"};
+
+// The first argument that is not an option names the command; a name that
+// is none of them is refused before anything else is looked at.
+bool refuseUnknownCommand(int argc, const char *const *argv, std::ostream &err)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with('-'))
+            continue;
+        if (std::find(CommandNames.begin(), CommandNames.end(), argument) != CommandNames.end())
+            return false;
+        err << "unknown command " << quotedForMessage(argument) << ": the commands are check, export and import\n"
+            << "Run with --help for more information.\n";
+        return true;
+    }
+    return false;
+}
+
+// Writing over the file being read would lose it: the output is refused
+// when it names the input file, however its path is spelled.
+bool refuseOutputOverInput(const std::string &input, const std::string &output, std::ostream &err)
+{
+    if (!PlatformFile::sameFile(input, output))
+        return false;
+    err << quotedForMessage(output) << " is the input file " << quotedForMessage(input) << ": nothing written\n";
+    return true;
+}
 
 // A code list name goes on one line of the .crf file.
 const CLI::Validator SingleLine(
@@ -129,19 +185,28 @@ int runCommandLine(int argc, const char *const *argv, std::ostream &out, std::os
         addDelimiterOption(*importCommand, delimiter, "Read the fields as separated by this (default: found)");
 
     app.footer("Commands:\n" + CheckText + ExportText + ImportText
-               + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommonText);
+               + "  Run 'quillet-crf COMMAND --help' for the options of one command.\n" + CommandOptionsText
+               + CommonText);
     check->footer(CheckText + CommonText);
     exportCommand->footer(ExportText + CommonText);
     importCommand->footer(ImportText + CommonText);
 
+    if (refuseUnknownCommand(argc, argv, err))
+        return ExitStatus::Unusable;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
-        return app.exit(e, out, err) == 0 ? ExitStatus::Clean : ExitStatus::Unusable;
+        // --help and --version end here too, their text written to `out`.
+        if (app.exit(e, out, err) != 0)
+            return ExitStatus::Unusable;
+        return finishStandardOutput(out, err, ExitStatus::Clean);
     }
 
     if (*check)
         return runCheck(crfPath, out, err);
+    const bool writesFile = *importCommand || (*exportCommand && *exportOutput);
+    if (writesFile && refuseOutputOverInput(*importCommand ? csvPath : crfPath, outputPath, err))
+        return ExitStatus::Unusable;
     if (*exportCommand)
         return runExport(crfPath, *exportOutput ? std::optional(outputPath) : std::nullopt,
                          DelimiterNames.at(delimiter), out, err);

@@ -3,6 +3,7 @@
 #include "CsvColumns.h"
 #include "CsvDelimiter.h"
 #include "CsvReader.h"
+#include "MessageText.h"
 
 #include <CodeList.h>
 #include <CodeRules.h>
@@ -14,21 +15,7 @@
 
 namespace {
 
-// A text in double quotes for a message, its line breaks shown as \r and \n
-// so that the message stays on one line.
-std::string quoted(std::string_view text)
-{
-    std::string result = "\"";
-    for (const char c : text) {
-        if (c == '\r')
-            result += "\\r";
-        else if (c == '\n')
-            result += "\\n";
-        else
-            result += c;
-    }
-    return result + '"';
-}
+const auto quoted = quotedForMessage;
 
 CsvImportRefusal refusal(std::size_t line, std::string reason)
 {
@@ -109,7 +96,7 @@ std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list,
     if (!reader.next(record)) {
         if (reader.error())
             return refusal(reader.error()->line, reader.error()->reason);
-        return refusal(1, "no header line");
+        return refusal(reader.line(), "no header line");
     }
     std::vector<std::size_t> columnOfField;
     if (auto refused = readHeader(record, columnOfField))

@@ -3,6 +3,7 @@
 #include "CodeListFileReading.h"
 #include "CsvExport.h"
 #include "ExitStatus.h"
+#include "StandardOutput.h"
 
 #include <CodeList.h>
 #include <FileIo.h>
@@ -32,11 +33,7 @@ int runExport(const std::string &path, const std::optional<std::string> &outputP
         exportCsv(list, delimiter, [&out](std::string_view piece) {
             out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         });
-        out.flush();
-        if (!out) {
-            err << "standard output: cannot be written\n";
-            return ExitStatus::Failed;
-        }
+        return finishStandardOutput(out, err, status);
     }
     return status;
 }

@@ -2,9 +2,10 @@
 
 #include "CsvImport.h"
 #include "ExitStatus.h"
+#include "MessageText.h"
 
 #include <CodeList.h>
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfWriter.h>
 #include <FileIo.h>
 
@@ -15,14 +16,14 @@ int runImport(const std::string &inputPath, const std::string &outputPath, const
 {
     const std::optional<std::string> csv = readFileBytes(inputPath);
     if (!csv) {
-        err << inputPath << ": " << CrfMessages::OpenFailed << '\n';
+        err << escapedForMessage(inputPath) << ": " << CrfMessages::OpenFailed << '\n';
         return ExitStatus::Unusable;
     }
 
     CodeList list;
     list.name = name;
     if (const auto refused = importCsv(*csv, list, delimiter)) {
-        err << inputPath << ':' << refused->line << ": " << refused->reason << '\n';
+        err << escapedForMessage(inputPath) << ':' << refused->line << ": " << refused->reason << '\n';
         return ExitStatus::Failed;
     }
 

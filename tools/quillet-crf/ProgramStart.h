@@ -14,3 +14,9 @@ std::vector<std::string> programArguments(int argc, char **argv);
 // Makes standard input, output and error pass bytes unchanged (no line end
 // translation), so that output is the same bytes on every system.
 void useBinaryStandardStreams();
+
+// Gives each standard stream that the program was started without (a
+// closed standard output, say) a stand-in that refuses what is done with
+// it, so that writing to it fails as it should, and no file the program
+// opens takes its place and receives what was meant for it.
+void reserveClosedStandardStreams();

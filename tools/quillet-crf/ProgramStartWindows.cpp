@@ -45,3 +45,9 @@ void useBinaryStandardStreams()
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
+
+void reserveClosedStandardStreams()
+{
+    // A program started without a standard stream gets an invalid handle
+    // for it, whose writes fail; no file takes its place.
+}

@@ -5,6 +5,7 @@
 
 int main(int argc, char **argv)
 {
+    reserveClosedStandardStreams();
     useBinaryStandardStreams();
     const std::vector<std::string> arguments = programArguments(argc, argv);
     std::vector<const char *> pointers;

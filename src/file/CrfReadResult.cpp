@@ -1,4 +1,4 @@
-#include "CrfReader.h"
+#include "CrfReadResult.h"
 
 std::string CrfReadResult::message() const
 {
