@@ -10,7 +10,8 @@
 //   off (the byte-by-byte splitting alone) and on, in the same iteration.
 // - BM_SplitDataLines splits the file's data lines alone with one kernel of
 //   the fast path (0 = the byte-by-byte reference, 1 portable, 2 SSE2,
-//   3 AVX2), next to the reference splitting the same lines.
+//   3 AVX2), in place as the reader splits them, next to the reference
+//   splitting the same lines.
 // Counters: MB/s is the reading's throughput, plain_MB/s the reference's,
 // x_plain the reading's time over the reference's.
 #include "BenchCodeList.h"
@@ -204,6 +205,13 @@ std::vector<std::string_view> dataLines(std::string_view bytes)
     return lines;
 }
 
+// The bytes of `bytes` after `line`, a view into it: the reader lets the
+// fast path read them, as it reads lines inside its buffer.
+std::size_t readableAfter(std::string_view bytes, std::string_view line)
+{
+    return static_cast<std::size_t>(bytes.data() + bytes.size() - (line.data() + line.size()));
+}
+
 void BM_SplitDataLines(benchmark::State &state)
 {
     const auto kernel = static_cast<CrfFastLine::Kernel>(state.range(0));
@@ -234,7 +242,7 @@ void BM_SplitDataLines(benchmark::State &state)
             if (kernel == CrfFastLine::Kernel::Reference)
                 CrfLine::splitDataLine(line, fields);
             else
-                taken += CrfFastLine::splitPlainLine(line, fields, kernel) ? 1 : 0;
+                taken += CrfFastLine::splitPlainLine(line, fields, kernel, readableAfter(bytes, line)) ? 1 : 0;
             benchmark::DoNotOptimize(fields.data());
         }
         const double seconds = secondsSince(start);

@@ -281,11 +281,11 @@ bool splitWith(CrfLineClassifier classify, std::string_view rawLine, std::size_t
     if (content.size() > CrfLineMasks::MaxBytes)
         return false;
     CrfLineMasks masks;
-    const std::size_t readable = static_cast<std::size_t>(rawLine.data() + rawLine.size() - content.data()) + readableAfter;
-    classify(content.data(), content.size(), readable, masks);
-    fields.clear();
+    const char *const readableEnd = rawLine.data() + rawLine.size() + readableAfter;
+    classify(content.data(), content.size(), static_cast<std::size_t>(readableEnd - content.data()), masks);
     if (content.size() <= 64)
         return pickFieldsInOneWord(content, masks, fields);
+    fields.clear();
     return pickFields(content, masks, fields);
 }
 
