@@ -52,6 +52,15 @@ void CQuilletApp::InitInstance(const QStringList &arguments)
                               .arg(error),
                           UserInteraction::Icon::Warning);
     });
+    connect(m_journal.get(), &RecoveryJournalFollower::cannotRemove, this, [this](const QString &error) {
+        if (std::exchange(m_journalLeftBehindShown, true))
+            return;
+        m_ui->showMessage(m_frame.get(),
+                          QStringLiteral("The recovery journal is not needed any more but cannot be removed (%1). "
+                                         "The next start of Quillet may offer to restore it.")
+                              .arg(error),
+                          UserInteraction::Icon::Warning);
+    });
     connect(m_frame.get(), &CMainFrame::closing, m_journal.get(), &RecoveryJournalFollower::drop);
     if (RecoveryStartUp(*m_ui, journalFolder).offer(m_frame.get(), *m_frame->view()))
         return;

@@ -43,4 +43,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<RecoveryJournalFollower> m_journal;
     bool m_journalFailureShown = false;
+    bool m_journalLeftBehindShown = false;
 };

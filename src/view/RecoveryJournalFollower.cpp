@@ -63,15 +63,18 @@ RecoveryJournalFollower::RecoveryJournalFollower(const EditedCodeList &codes, co
 
 RecoveryJournalFollower::~RecoveryJournalFollower()
 {
-    drop();
+    m_flushTimer.stop();
+    m_writer.drop();
     m_lock.unlock();
 }
 
 void RecoveryJournalFollower::drop()
 {
     m_flushTimer.stop();
-    m_writer.drop();
+    const std::optional<std::string> leftBehind = m_writer.drop();
     m_failed = false;
+    if (leftBehind)
+        emit cannotRemove(QString::fromLocal8Bit(leftBehind->data(), qsizetype(leftBehind->size())));
 }
 
 void RecoveryJournalFollower::flush()

@@ -50,6 +50,9 @@ public:
 signals:
     // The journal could not be written; `error` says why.
     void cannotProtect(const QString &error);
+    // The journal of a list that needs no restore (saved, replaced, closed)
+    // could neither be removed nor marked so: a later start may offer it.
+    void cannotRemove(const QString &error);
 
 private:
     // Records a change; `write` appends its record to a journal that has

@@ -348,6 +348,39 @@ TEST_F(RecoveryStartUpTest, TheJournalOfASavedListIsNeverOffered)
     EXPECT_EQ(folderFiles(), QStringList());
 }
 
+// A journal that can neither be removed nor marked says so.
+TEST_F(RecoveryStartUpTest, AJournalLeftBehindUnmarkedIsToldOnce)
+{
+    start();
+    ui.newNames.push_back({true, "list", "me"});
+    trigger(CommandId::FileNew);
+    ui.renames.push_back({true, "renamed"});
+    trigger(CommandId::CodeName);
+    FileCalls stuck;
+    stuck.remove = [](const std::string &) {
+        errno = EACCES;
+        return -1;
+    };
+    stuck.write = [](int, const char *, std::size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    app->journal()->writer().setFileCalls(stuck);
+
+    ui.savePaths.push_back(files.filePath(QStringLiteral("saved.crf")));
+    trigger(CommandId::FileSave);
+    ASSERT_FALSE(view().isModified());
+    // The file path, recorded before the list is no longer modified, could
+    // not be written either: that is told as a journal that cannot be
+    // written. Then the journal is left behind, and that is told too.
+    const QStringList texts = ui.messageTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Unsaved changes cannot be protected against a crash"));
+    EXPECT_TRUE(texts[1].startsWith("The recovery journal is not needed any more but cannot be removed (cannot remove "))
+        << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].endsWith("The next start of Quillet may offer to restore it."));
+}
+
 #ifndef _WIN32
 // The bytes QLockFile writes into a lock for this process: its process id
 // on the first line, then its name and the computer's.
