@@ -1,6 +1,7 @@
 // The properties the fuzz targets check, replayed on the seed corpus and on
 // every input a fuzzer found: the normal and sanitizer builds keep them too.
 #include "ReaderProperties.h"
+#include "TextRuleProperties.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ TEST(ReaderRegressions, CrfReaderKeepsItsPropertiesOnEveryKeptInput)
 TEST(ReaderRegressions, CsvImportKeepsItsPropertiesOnEveryKeptInput)
 {
     expectPropertiesHold("csv_import", ReaderProperties::checkCsvImport);
+}
+
+TEST(ReaderRegressions, TextRuleKeepsItsPropertiesOnEveryKeptInput)
+{
+    expectPropertiesHold("text_rule", TextRuleProperties::checkTextRule);
 }
 
 } // namespace
