@@ -29,7 +29,8 @@ std::string pathBytes(const QString &path)
 QString shownName(const RecoveredList &list)
 {
     if (list.filePath.empty())
-        return TextCodec::toScreen(list.name);
+        return TextCodec::toScreen(list.name,
+                                   ListEncoding::named(list.encoding).value_or(ListEncoding::detect(list.toCodeList())));
     return QFileInfo(PathBytes::toPath(list.filePath)).fileName();
 }
 

@@ -44,7 +44,7 @@ bool decode(unsigned codePage, std::string_view bytes, std::u32string &out)
     const int size = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     if (size <= 0)
         return false;
-    std::vector<wchar_t> wide(std::size_t(size));
+    std::vector<wchar_t> wide(static_cast<std::size_t>(size));
     MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), wide.data(), size);
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char32_t unit = char16_t(wide[i]);
