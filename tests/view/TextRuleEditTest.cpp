@@ -208,15 +208,24 @@ TEST_F(Windows1252List, ACharacterItCannotHoldIsRefusedAndNothingIsStored)
     EXPECT_EQ(list().recordAt(0).Code, "M\xFCller");
 }
 
-TEST_F(TextRuleEdit, ANewListTakesAnyCharacterInUtf8)
+TEST_F(TextRuleEdit, ANewListIsInTheSystemsEncoding)
 {
+    // UTF-8 on Linux, which takes any character; the code page on Windows,
+    // which refuses what it cannot hold.
     newList("L");
-    EXPECT_TRUE(view->editedList().encoding().isUtf8());
+    const ListEncoding encoding = ListEncoding::forNewList();
+    EXPECT_EQ(view->editedList().encoding(), encoding);
     openEditor(1, 1);
     typeCharacters(editor(), QStringLiteral("\u03A9\u0449\u00FC"));
     clickNode(root());
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(records(), std::vector<std::string>{"\xCE\xA9\xD1\x89\xC3\xBC|"});
+    if (encoding.isUtf8()) {
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(records(), std::vector<std::string>{"\xCE\xA9\xD1\x89\xC3\xBC|"});
+    } else {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("The character \"\u03A9\" (U+03A9) cannot be stored")));
+        EXPECT_TRUE(records().empty());
+    }
 }
 
 TEST_F(TextRuleEdit, ARenameTheFileCannotCarryIsRefused)
