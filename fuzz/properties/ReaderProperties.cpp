@@ -162,33 +162,6 @@ Failure checkExportedAndImported(const CodeList &list)
     return std::nullopt;
 }
 
-// A double quote followed, past blanks and tabs, by a comma ends a quoted
-// value in a ".crf" line, so no value holding one can be read back.
-bool endsQuotedValueEarly(const std::string &value)
-{
-    for (std::size_t pos = value.find('"'); pos != std::string::npos; pos = value.find('"', pos + 1)) {
-        const std::size_t next = value.find_first_not_of(" \t", pos + 1);
-        if (next != std::string::npos && value[next] == ',')
-            return true;
-    }
-    return false;
-}
-
-bool crfCanCarry(const CodeList &list)
-{
-    if (endsQuotedValueEarly(list.name))
-        return false;
-    for (const CodeData &record : list.records()) {
-        if (endsQuotedValueEarly(record.Code))
-            return false;
-        for (int k = 1; k <= CodeData::AttributeCount; ++k) {
-            if (endsQuotedValueEarly(record.defaultValue(k)))
-                return false;
-        }
-    }
-    return true;
-}
-
 // A refusal names one of the text's lines and a reason; codes taken are at
 // most one per line after the header line.
 Failure checkImportResult(std::string_view bytes, const std::optional<CsvImportRefusal> &refused,
@@ -245,11 +218,9 @@ Failure checkExportedAndImportedAgain(const CodeList &list)
 }
 
 // Codes taken from a CSV text, written as a ".crf" file, read back cleanly
-// to the same codes, when that format can carry them.
+// to the same codes: import takes no text that format cannot carry.
 Failure checkCrfCarries(const CodeList &list)
 {
-    if (!crfCanCarry(list))
-        return std::nullopt;
     CodeList read;
     std::size_t codes = 0;
     const CrfReadResult result = readInto(writeCrf(list), read, codes);

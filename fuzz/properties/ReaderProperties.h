@@ -34,8 +34,7 @@ std::optional<std::string> checkCrfReader(std::string_view bytes);
 // - codes taken with a delimiter forced, exported with it and imported with
 //   it forced, are the same codes;
 // - the codes it takes, written as a ".crf" file, read back cleanly to the
-//   same codes, unless a value holds a double quote followed (past blanks
-//   and tabs) by a comma, the one thing the ".crf" format cannot carry.
+//   same codes.
 std::optional<std::string> checkCsvImport(std::string_view bytes);
 
 // The recovery journal's reader, on any bytes:

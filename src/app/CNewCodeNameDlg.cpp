@@ -44,8 +44,19 @@ CNewCodeNameDlg::CNewCodeNameDlg(UserInteraction &ui, QWidget *parent)
 
 void CNewCodeNameDlg::accept()
 {
-    m_name = TextCodec::fromScreen(m_nameEdit->text());
-    m_author = TextCodec::fromScreen(m_authorEdit->text());
+    // The new list is in the encoding of new lists; a text it cannot hold,
+    // or a name its file cannot carry, keeps the dialog open.
+    const ListEncoding encoding = ListEncoding::forNewList();
+    const TextCodec::Encoded name = TextCodec::encodeField(m_nameEdit->text(), CodeRules::TextField::Name, encoding);
+    const TextCodec::Encoded author = TextCodec::encode(m_authorEdit->text(), encoding);
+    for (const TextCodec::Encoded *text : {&name, &author}) {
+        if (!text->refusal.isEmpty()) {
+            m_ui.showMessage(this, text->refusal, UserInteraction::Icon::Warning);
+            return;
+        }
+    }
+    m_name = name.bytes;
+    m_author = author.bytes;
     // Exact test: a name of blanks only is a name.
     if (m_name.empty()) {
         m_ui.showMessage(this, EmptyNameMessage, UserInteraction::Icon::None);

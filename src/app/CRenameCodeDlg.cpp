@@ -1,6 +1,7 @@
 #include "CRenameCodeDlg.h"
 
 #include "TextCodec.h"
+#include "UserInteraction.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +10,9 @@
 const QString CRenameCodeDlg::Caption = QStringLiteral("Rename CodeList");
 const QString CRenameCodeDlg::NameLabel = QStringLiteral("New code name:");
 
-CRenameCodeDlg::CRenameCodeDlg(QWidget *parent)
+CRenameCodeDlg::CRenameCodeDlg(UserInteraction &ui, QWidget *parent)
     : TemplateDialog(Caption, QSize(186, 90), parent)
+    , m_ui(ui)
     // Created in tab order: OK, CANCEL, then the edit.
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
     , m_cancel(new QPushButton(QStringLiteral("CANCEL"), this))
@@ -42,7 +44,16 @@ void CRenameCodeDlg::accept()
 {
     // A text left as it was keeps its bytes, which the screen may not be
     // able to show (a byte that is no character of the system's encoding).
-    if (m_nameEdit->text() != TextCodec::toScreen(m_name))
-        m_name = TextCodec::fromScreen(m_nameEdit->text());
+    // A name the list's encoding cannot hold, or its file cannot carry,
+    // keeps the dialog open.
+    if (m_nameEdit->text() != TextCodec::toScreen(m_name)) {
+        const TextCodec::Encoded name =
+            TextCodec::encodeField(m_nameEdit->text(), CodeRules::TextField::Name, TextCodec::listEncoding());
+        if (!name.refusal.isEmpty()) {
+            m_ui.showMessage(this, name.refusal, UserInteraction::Icon::Warning);
+            return;
+        }
+        m_name = name.bytes;
+    }
     TemplateDialog::accept();
 }

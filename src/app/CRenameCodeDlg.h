@@ -4,6 +4,8 @@
 
 #include <string>
 
+class UserInteraction;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,7 @@ public:
     static const QString Caption;
     static const QString NameLabel;
 
-    explicit CRenameCodeDlg(QWidget *parent = nullptr);
+    explicit CRenameCodeDlg(UserInteraction &ui, QWidget *parent = nullptr);
 
     // The name shown in the edit; after OK, the name typed there (bytes).
     void setName(const std::string &name);
@@ -32,6 +34,7 @@ public:
     void accept() override;
 
 private:
+    UserInteraction &m_ui;
     std::string m_name;
     QPushButton *m_ok;
     QPushButton *m_cancel;

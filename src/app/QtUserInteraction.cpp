@@ -62,7 +62,7 @@ bool QtUserInteraction::askNewCodeName(QWidget *owner, std::string &name, std::s
 
 bool QtUserInteraction::askRenameCode(QWidget *owner, std::string &name)
 {
-    CRenameCodeDlg dialog(owner);
+    CRenameCodeDlg dialog(*this, owner);
     dialog.setName(name);
     if (runModal(dialog) != QDialog::Accepted)
         return false;

@@ -1,6 +1,7 @@
 #include "RecoveryStartUp.h"
 
 #include "CQuilletView.h"
+#include "CodeRules.h"
 #include "JournalFiles.h"
 #include "PathBytes.h"
 #include "ProcessStartTime.h"
@@ -37,7 +38,8 @@ std::string pathBytes(const QString &path)
 QString shownName(const RecoveredList &list)
 {
     if (list.filePath.empty())
-        return TextCodec::toScreen(list.name);
+        return TextCodec::toScreen(list.name,
+                                   ListEncoding::named(list.encoding).value_or(ListEncoding::detect(list.toCodeList())));
     return QFileInfo(PathBytes::toPath(list.filePath)).fileName();
 }
 
@@ -140,14 +142,30 @@ bool RecoveryStartUp::offer(QWidget *owner, CQuilletView &view)
             JournalFiles::removeFile(pathBytes(path));
             continue;
         }
+        // A journal holding a text a code list file could not carry was not
+        // written by this editor: it is set aside, not offered.
+        if (const auto fault = CodeRules::firstFileFault(reading.list.toCodeList())) {
+            const QString reason = QString::fromStdString(CodeRules::faultMessage(fault->fault));
+            const QString aside = setAside(path, QStringLiteral("unreadable"));
+            m_ui.showMessage(owner,
+                             aside.isEmpty()
+                                 ? QStringLiteral("The recovery journal %1 cannot be restored: %2")
+                                       .arg(QDir::toNativeSeparators(path), reason)
+                                 : QStringLiteral("A recovery journal cannot be restored: %1 It was set aside as %2.")
+                                       .arg(reason, QDir::toNativeSeparators(aside)),
+                             UserInteraction::Icon::Warning);
+            continue;
+        }
         const QString question = QStringLiteral("Quillet was closed without saving changes to %1. Restore them?")
                                      .arg(shownName(reading.list));
         if (!m_ui.askYesNo(owner, question)) {
             setAside(path, QStringLiteral("declined"));
             return false;
         }
-        // The editor's own journal holds the list before this one goes.
-        view.showRestoredList(reading.list.toCodeList());
+        // In the encoding its journal names (a list the texts alone would
+        // take for another). The editor's own journal holds the list before
+        // this one goes.
+        view.showRestoredList(reading.list.toCodeList(), ListEncoding::named(reading.list.encoding));
         JournalFiles::removeFile(pathBytes(path));
         return true;
     }

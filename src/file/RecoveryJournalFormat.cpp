@@ -155,6 +155,13 @@ void appendPath(std::string &out, std::string_view path)
     endRecord(out, start);
 }
 
+void appendEncoding(std::string &out, std::string_view encoding)
+{
+    const std::size_t start = beginRecord(out, RecordType::Encoding);
+    putText(out, encoding);
+    endRecord(out, start);
+}
+
 void appendModified(std::string &out, bool modified)
 {
     const std::size_t start = beginRecord(out, RecordType::Modified);

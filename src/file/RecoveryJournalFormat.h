@@ -22,6 +22,9 @@
 //   Name      name
 //   Path      file path
 //   Modified  0 or 1
+//   Encoding  the name of the list's encoding ("UTF-8", "Windows-1252"),
+//             written after each snapshot; a journal without it leaves the
+//             encoding to be found from the texts
 
 #include "CodeData.h"
 
@@ -48,6 +51,7 @@ enum class RecordType : std::uint8_t {
     Name = 6,
     Path = 7,
     Modified = 8,
+    Encoding = 9,
 };
 
 // The header of a journal in format `version`.
@@ -62,6 +66,7 @@ void appendMove(std::string &out, std::size_t from, std::size_t to);
 void appendName(std::string &out, std::string_view name);
 void appendPath(std::string &out, std::string_view path);
 void appendModified(std::string &out, bool modified);
+void appendEncoding(std::string &out, std::string_view encoding);
 
 std::uint32_t readLittleEndian32(const char *bytes);
 

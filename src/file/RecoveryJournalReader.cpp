@@ -146,11 +146,13 @@ bool apply(std::string_view payload, RecoveredList &list, bool &based)
         return true;
     }
     case RecordType::Name:
-    case RecordType::Path: {
+    case RecordType::Path:
+    case RecordType::Encoding: {
         std::string text;
         if (!in.text(text) || !in.atEnd())
             return false;
-        (type == RecordType::Name ? list.name : list.filePath) = std::move(text);
+        (type == RecordType::Name ? list.name : type == RecordType::Path ? list.filePath : list.encoding) =
+            std::move(text);
         return true;
     }
     case RecordType::Modified:

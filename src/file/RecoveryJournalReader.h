@@ -18,6 +18,8 @@ struct RecoveredList
     std::string filePath;
     bool modified = false;
     std::vector<CodeData> codes;
+    // The name of the list's encoding, empty when the journal holds none.
+    std::string encoding;
 
     // The same list as a CodeList (records, defaults included, as they are).
     CodeList toCodeList() const;

@@ -34,7 +34,8 @@ std::optional<std::string> RecoveryJournalWriter::append(std::string_view bytes)
     return std::nullopt;
 }
 
-std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &list, bool modified)
+std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &list, bool modified,
+                                                                std::string_view encoding)
 {
     close();
     std::string error;
@@ -44,6 +45,8 @@ std::optional<std::string> RecoveryJournalWriter::writeSnapshot(const CodeList &
     m_folderFlushed = false;
     std::string bytes = Format::header();
     Format::appendSnapshot(bytes, list, modified);
+    if (!encoding.empty())
+        Format::appendEncoding(bytes, encoding);
     if (auto failure = append(bytes)) {
         // A journal without its snapshot protects nothing.
         close();

@@ -35,7 +35,8 @@ public:
     bool needsFlush() const { return m_unflushed; }
 
     // Makes the file anew, with the whole list.
-    std::optional<std::string> writeSnapshot(const CodeList &list, bool modified);
+    // `encoding` names the list's encoding; empty: none is recorded.
+    std::optional<std::string> writeSnapshot(const CodeList &list, bool modified, std::string_view encoding = {});
 
     std::optional<std::string> writeInsert(std::size_t index, const CodeData &record);
     std::optional<std::string> writeUpdate(std::size_t index, const CodeData &record);

@@ -4,9 +4,12 @@
 #include "NotFound.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+class CodeList;
 
 // The rules about codes, shortcuts and attributes, kept in one place for the
 // editor, the ".crf" reader and quillet-crf.
@@ -87,5 +90,44 @@ std::string attributeLabel(int k);
 
 // The name in files: "Info1" to "Info8".
 std::string attributeFileName(int k);
+
+// --- texts a code list file can carry ----------------------------------------
+
+// The texts of a list that its file holds. The author is not written.
+enum class TextField { Code, Shortcut, Default, Name };
+
+// Why a file cannot carry a text back as it was, or None when it can.
+enum class TextFault {
+    None,
+    // CR or LF: the reader ends the line there.
+    LineBreak,
+    // A double quote followed, past any blanks and tabs, by a comma: the
+    // reader ends the quoted code or default value there.
+    QuoteBeforeComma,
+    // A shortcut is written without quotes, and read without its blanks,
+    // tabs and commas and cut to two characters.
+    ShortcutNotKept,
+};
+
+// Whether the ".crf" file can carry `text` in `field`: written and read back,
+// it is the same bytes. Codes and default values are written between double
+// quotes, and a quoted value ends at the first double quote followed by a
+// comma (past blanks and tabs); the name ends at its line's last double
+// quote, so only a line break harms it; the shortcut is written bare.
+TextFault fileFault(TextField field, std::string_view text);
+
+// The message that refuses a text for `fault` (None: an empty text).
+std::string faultMessage(TextFault fault);
+
+// The first text of `list` that its file cannot carry: which field of which
+// record (NotFound for the name) and why.
+struct ListTextFault
+{
+    TextField field = TextField::Name;
+    std::size_t record = NotFound;
+    int attribute = 0;  // 1..8 for a default value
+    TextFault fault = TextFault::None;
+};
+std::optional<ListTextFault> firstFileFault(const CodeList &list);
 
 } // namespace CodeRules

@@ -154,6 +154,11 @@ signals:
     // The end-of-edit step on a cell was answered: emitted after the
     // owner's handler, with its answer.
     void endEditAnswered(int row, int column, bool accepted);
+    // The text the user gave a cell holds a character the list's encoding
+    // cannot hold, and nothing was stored: reported by the end-of-edit step
+    // that follows an edit (`text` is what the editor held) or by a drop
+    // (`text` is null). `reason` names the character.
+    void textRefused(int row, int column, const QString &text, const QString &reason);
     // A right-button release over a cell (header cells included), once the
     // end-of-edit step has accepted; `globalPosition` is where the button was
     // released. The Menu key and Shift+F10 ask for the number cell of the

@@ -448,9 +448,16 @@ void GridController::closeEditor(bool store)
     const bool changed = edit->isTextChanged();
     const QString text = edit->text();
     edit->close(m_view);
-    // A text the user did not change keeps its exact bytes.
-    if (store && changed && index.isValid())
-        storeByUser(m_model->cellFor(index), TextCodec::fromScreen(text));
+    // A text the user did not change keeps its exact bytes. A character
+    // the list's encoding cannot hold stores nothing: the end-of-edit step
+    // that follows reports it.
+    if (store && changed && index.isValid()) {
+        TextCodec::Encoded encoded = TextCodec::encode(text);
+        if (encoded.refused)
+            m_refused = RefusedText{index, text, encoded.refusal};
+        else
+            storeByUser(m_model->cellFor(index), encoded.bytes);
+    }
 }
 
 void GridController::leaveEditor(int key, Qt::KeyboardModifiers modifiers)
@@ -471,12 +478,18 @@ void GridController::clearCell(const QModelIndex &index)
 // rejection refuses the drop), and the cell becomes current, so that the
 // next step reports the row that took the text. A text the cell's editor
 // would refuse (a letter in a numeric cell) is refused here as well.
-bool GridController::dropText(const QModelIndex &index, const std::string &bytes)
+bool GridController::dropText(const QModelIndex &index, const TextCodec::Encoded &dropped)
 {
     const QPersistentModelIndex target(index);
     const GridCellId cell = m_model->cellFor(index);
     if (!m_model->isEditable(cell.row, cell.column))
         return false;
+    if (dropped.refused) {
+        if (cellPressed() && target.isValid())
+            emit m_owner->textRefused(cell.row, cell.column, QString(), dropped.refusal);
+        return false;
+    }
+    const std::string &bytes = dropped.bytes;
     const QString screenText = TextCodec::toScreen(bytes);
     const std::unique_ptr<QLineEdit> probe(m_model->cellAt(cell.row, cell.column).createEditor(nullptr));
     probe->insert(screenText);
@@ -521,6 +534,15 @@ bool GridController::runEndEditStep()
         return true;
     const QScopedValueRollback<bool> inStep(m_inStep, true);
     commitEditor();
+    if (m_refused) {
+        const RefusedText refused = *std::exchange(m_refused, std::nullopt);
+        if (refused.index.isValid()) {
+            const GridCellId cell = m_model->cellFor(refused.index);
+            emit m_owner->textRefused(cell.row, cell.column, refused.text, refused.reason);
+            emit m_owner->endEditAnswered(cell.row, cell.column, false);
+            return false;
+        }
+    }
     const GridCellId cell = currentCell();
     if (!cell.isValid())
         return true;

@@ -12,7 +12,10 @@
 #include <QColor>
 #include <QObject>
 
+#include <QPersistentModelIndex>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -88,7 +91,7 @@ public:
     bool isEditing() const override;
     void startEdit(const QModelIndex &index, EditStart how, const QString &typed) override;
     void clearCell(const QModelIndex &index) override;
-    bool dropText(const QModelIndex &index, const std::string &bytes) override;
+    bool dropText(const QModelIndex &index, const TextCodec::Encoded &dropped) override;
     void cellsMoved() override;
     int fixedColumnWidth() const override;
     void resizeFixedColumn(int pixels) override;
@@ -122,6 +125,15 @@ private:
     GridHeaderView *m_verticalHeader;
     GridCornerCell *m_corner = nullptr;
     CInPlaceEdit *m_edit = nullptr;
+    // An edit whose text the list's encoding cannot hold, kept for the
+    // end-of-edit step to report.
+    struct RefusedText
+    {
+        QPersistentModelIndex index;
+        QString text;
+        QString reason;
+    };
+    std::optional<RefusedText> m_refused;
     QColor m_defaultBackground{255, 255, 224};
     int m_ownScroll = 0;
     bool m_inStep = false;

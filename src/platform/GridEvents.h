@@ -3,6 +3,8 @@
 // What the parts of the table control (the table view, its headers and the
 // corner cell) ask of the control as a whole when the user acts on them.
 
+#include "TextCodec.h"
+
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
@@ -44,8 +46,8 @@ public:
     // The Delete key on the current cell.
     virtual void clearCell(const QModelIndex &index) = 0;
     // Text dragged from a cell (or elsewhere) is dropped on the cell. False
-    // when the drop is refused.
-    virtual bool dropText(const QModelIndex &index, const std::string &bytes) = 0;
+    // when the drop is refused, a text the list's encoding cannot hold too.
+    virtual bool dropText(const QModelIndex &index, const TextCodec::Encoded &dropped) = 0;
     // The cells moved on the screen (scroll, resize, new layout).
     virtual void cellsMoved() = 0;
     // The width of the fixed column, and a new one dragged at the corner

@@ -24,15 +24,15 @@ bool carriesText(const QMimeData *data)
     return data && (data->hasFormat(cellBytesFormat) || data->hasText());
 }
 
-std::string bytesOf(const QMimeData *data)
+TextCodec::Encoded bytesOf(const QMimeData *data)
 {
     if (!data)
         return {};
     if (data->hasFormat(cellBytesFormat)) {
         const QByteArray bytes = data->data(cellBytesFormat);
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return {std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), std::nullopt, QString()};
     }
-    return TextCodec::fromScreen(data->text());
+    return TextCodec::encode(data->text());
 }
 
 }

@@ -1,15 +1,42 @@
 #pragma once
 
+#include "CodeRules.h"
+#include "ListEncoding.h"
+
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
-// Converts between the byte strings of the code list and screen text, using
-// the system's 8-bit encoding (UTF-8 on Linux).
+// Converts between the byte strings of the code list and screen text, in the
+// encoding of the list being edited. The list's owner tells it that
+// encoding (setListEncoding) whenever it changes; until then it is the
+// encoding of a new list. Bytes shown and taken back unchanged stay the
+// same bytes; a character the encoding cannot hold is refused, never
+// replaced.
 namespace TextCodec {
+
+void setListEncoding(const ListEncoding &encoding);
+const ListEncoding &listEncoding();
+
 QString toScreen(const std::string &bytes);
-std::string fromScreen(const QString &text);
+QString toScreen(const std::string &bytes, const ListEncoding &encoding);
+
+// Screen text turned into the bytes of an encoding.
+struct Encoded
+{
+    std::string bytes;
+    // The first character the encoding cannot hold; nothing may be stored.
+    std::optional<char32_t> refused;
+    // The message refusing it, naming the character and the encoding.
+    QString refusal;
+};
+Encoded encode(const QString &text);
+Encoded encode(const QString &text, const ListEncoding &encoding);
+// The same for a text that goes into `field` of the list: refused as well
+// when the list's file cannot carry it (CodeRules::fileFault).
+Encoded encodeField(const QString &text, CodeRules::TextField field, const ListEncoding &encoding);
 
 // Text to paint for a cell or a tree node: the whole text when it is of a
 // size a screen can show, else its beginning followed by an ellipsis. Qt

@@ -40,8 +40,12 @@ void CQuilletDoc::newList()
     std::string author;
     if (!m_ui.askNewCodeName(m_dialogOwner->window(), name, author))
         return;
-    // The tree and the table follow: both start anew.
-    m_codes->startNew(name, author);
+    // The tree and the table follow: both start anew. The dialog refuses a
+    // name the file cannot carry; one that comes some other way is refused
+    // here the same way.
+    if (const auto refused = m_codes->startNew(name, author))
+        m_ui.showMessage(m_dialogOwner->window(), QString::fromStdString(refused->message),
+                         UserInteraction::Icon::Warning);
 }
 
 void CQuilletDoc::rename()
@@ -49,7 +53,11 @@ void CQuilletDoc::rename()
     std::string name = m_codes->list().name;
     if (!m_ui.askRenameCode(m_dialogOwner->window(), name))
         return;
-    m_codes->setName(name);
+    // The dialog refuses a name the file cannot carry; a name that comes
+    // some other way is refused here the same way.
+    if (const auto refused = m_codes->setName(name))
+        m_ui.showMessage(m_dialogOwner->window(), QString::fromStdString(refused->message),
+                         UserInteraction::Icon::Warning);
 }
 
 void CQuilletDoc::open()

@@ -93,10 +93,12 @@ const EditedCodeList &CQuilletView::editedList() const
     return m_doc->codes();
 }
 
-void CQuilletView::showRestoredList(CodeList list)
+std::optional<TextRefusal> CQuilletView::showRestoredList(CodeList list, std::optional<ListEncoding> encoding)
 {
-    m_doc->codes().restore(std::move(list));
+    if (auto refused = m_doc->codes().restore(std::move(list), encoding))
+        return refused;
     m_tree->expand(m_treeModel->rootIndex());
+    return std::nullopt;
 }
 
 CQuilletView::TableMode CQuilletView::tableMode() const

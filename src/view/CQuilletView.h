@@ -10,12 +10,14 @@
 // the public part of this header. Private members may be added freely.
 
 #include "CodeList.h"
+#include "EditedCodeList.h"
 #include "FileIo.h"
 
 #include <QModelIndex>
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 class CGridCtrl;
@@ -61,7 +63,9 @@ public:
 
     // Shows unsaved work brought back after a crash as the edited list: as
     // after Open, but modified, and Save writes to the list's file path.
-    void showRestoredList(CodeList list);
+    // `encoding` is the list's, when its journal names one. A list with a
+    // text its file could not carry is refused, and nothing changes.
+    std::optional<TextRefusal> showRestoredList(CodeList list, std::optional<ListEncoding> encoding = std::nullopt);
 
     // Whether the code list has changes that are not saved.
     bool isModified() const;

@@ -6,6 +6,7 @@
 #include "UserInteraction.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <utility>
@@ -51,6 +52,14 @@ CodeTable::CodeTable(EditedCodeList &codes, CGridCtrl &grid, UserInteraction &ui
     m_grid.setRowSource(&m_rows);
     m_grid.setEndEditHandler([this](GridCellId cell) { return endEdit(cell); });
     connect(&m_grid, &CGridCtrl::cellEdited, this, &CodeTable::cellEdited);
+    connect(&m_grid, &CGridCtrl::textRefused, this,
+            [this](int row, int column, const QString &text, const QString &reason) {
+                // A refused drop never reached an editor: the message alone.
+                if (text.isNull())
+                    m_ui.showMessage(m_grid.window(), reason, UserInteraction::Icon::Warning);
+                else
+                    refuseText(row, column, reason.toStdString(), text);
+            });
     connect(&m_grid, &CGridCtrl::contextMenuRequested, this, [this](int row, int column, const QPoint &position) {
         // The number cell of a code-table row; a row that shows no record
         // yet offers the commands disabled.
@@ -171,7 +180,10 @@ bool CodeTable::endEdit(GridCellId cell)
     if (cell.row <= 0)
         return true;
     if (m_mode == Mode::Attributes) {
-        m_codes.setDefault(m_shownRecord, cell.row, m_grid.cellText(cell.row, 2));
+        if (const auto refused = m_codes.setDefault(m_shownRecord, cell.row, m_grid.cellText(cell.row, 2))) {
+            refuseText(cell.row, 2, refused->message);
+            return false;
+        }
         return true;
     }
     return endCodeRowEdit(cell.row, cell.column);
@@ -199,23 +211,24 @@ bool CodeTable::endCodeRowEdit(int row, int column)
     // in table order give row r record r - 1; a new row committed while a
     // new row above it is still empty gets the next record all the same,
     // and the row above later gets one of its own instead of overwriting it.
-    std::size_t index = m_rows.recordOfRow(row);
-    if (index == NotFound) {
-        index = m_codes.count();
-        m_rows.setRecordOfRow(row, index);
+    const std::size_t index = m_rows.recordOfRow(row);
+    if (const auto refused = commitCode(index, code, m_grid.cellText(row, 2))) {
+        refuseText(row, refused->field == CodeRules::TextField::Shortcut ? 2 : 1, refused->message);
+        return false;
     }
-    commitCode(index, code, m_grid.cellText(row, 2));
+    if (index == NotFound)
+        m_rows.setRecordOfRow(row, m_codes.count() - 1);
     return true;
 }
 
-void CodeTable::commitCode(std::size_t index, const std::string &code, const std::string &shortcut)
+std::optional<TextRefusal> CodeTable::commitCode(std::size_t index, const std::string &code,
+                                                 const std::string &shortcut)
 {
     // The tree follows the code list: the record's node shows its new code,
     // a new record gets its node and eight attribute nodes under the root.
     if (index < m_codes.count())
-        m_codes.updateCode(index, code, shortcut);
-    else
-        m_codes.appendCode(code, shortcut);
+        return m_codes.updateCode(index, code, shortcut);
+    return m_codes.appendCode(code, shortcut);
 }
 
 bool CodeTable::isDuplicateCode(const std::string &code, int row) const
@@ -224,6 +237,17 @@ bool CodeTable::isDuplicateCode(const std::string &code, int row) const
     // is the header.
     return CodeRules::isDuplicate(code, std::size_t(row - 1), std::size_t(m_grid.rowCount() - 1),
                                   [this](std::size_t i) { return m_grid.cellText(int(i) + 1, 1); });
+}
+
+void CodeTable::refuseText(int row, int column, const std::string &message, const QString &text)
+{
+    m_ui.showMessage(m_grid.window(), QString::fromStdString(message), UserInteraction::Icon::Warning);
+    if (row <= 0 || row >= m_grid.rowCount())
+        return;
+    m_grid.setFocus();
+    m_grid.editCell(row, column);
+    if (auto *editor = qobject_cast<QLineEdit *>(m_grid.editor()); editor && !text.isNull())
+        editor->setText(text);
 }
 
 void CodeTable::rejectCode(int row)

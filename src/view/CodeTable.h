@@ -8,11 +8,14 @@
 // as a duplicate, a default value is set on the record shown.
 
 #include "CodeTableRows.h"
+#include "EditedCodeList.h"
 
 #include <QFont>
 #include <QObject>
+#include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +51,8 @@ public:
 
     // Code and shortcut into record `index`, or into a new record when there
     // is none at `index`.
-    void commitCode(std::size_t index, const std::string &code, const std::string &shortcut);
+    // Refused, with nothing changed, when the file could not carry a text.
+    std::optional<TextRefusal> commitCode(std::size_t index, const std::string &code, const std::string &shortcut);
 
     // Header cell and a stored row, in the table's look.
     void setHeaderCell(const std::string &text, int column);
@@ -73,6 +77,10 @@ private:
     // Turns down the code in row `row`: the message, then the editor open
     // again on the row's "Code" cell.
     void rejectCode(int row);
+    // Turns down a text given to a cell: the message, then the editor open
+    // again on the cell, with `text` when the edit's text never reached the
+    // cell.
+    void refuseText(int row, int column, const std::string &message, const QString &text = QString());
 
     void startTable(const char *secondHeader, const char *thirdHeader);
 

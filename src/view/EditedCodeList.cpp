@@ -1,19 +1,53 @@
 #include "EditedCodeList.h"
 
+#include "TextCodec.h"
+
 #include <utility>
 
-EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent) {}
+namespace {
 
-void EditedCodeList::startNew(const std::string &name, const std::string &author)
+std::optional<TextRefusal> refusal(CodeRules::TextField field, const std::string &text)
 {
+    const CodeRules::TextFault fault = CodeRules::fileFault(field, text);
+    if (fault == CodeRules::TextFault::None)
+        return std::nullopt;
+    return TextRefusal{field, CodeRules::faultMessage(fault)};
+}
+
+std::optional<TextRefusal> codeRefusal(const std::string &code, const std::string &shortcut)
+{
+    if (auto refused = refusal(CodeRules::TextField::Code, code))
+        return refused;
+    return refusal(CodeRules::TextField::Shortcut, shortcut);
+}
+
+}
+
+EditedCodeList::EditedCodeList(QObject *parent) : QObject(parent)
+{
+    setEncoding(ListEncoding::forNewList());
+}
+
+void EditedCodeList::setEncoding(const ListEncoding &encoding)
+{
+    m_encoding = encoding;
+    TextCodec::setListEncoding(encoding);
+}
+
+std::optional<TextRefusal> EditedCodeList::startNew(const std::string &name, const std::string &author)
+{
+    if (auto refused = refusal(CodeRules::TextField::Name, name))
+        return refused;
     emit aboutToReset();
     m_list.clearCodes();
     m_list.name = name;
     m_list.author = author;
     m_list.filePath.clear();
+    setEncoding(ListEncoding::forNewList());
     m_rootTitles = {name};
     m_modified = false;
     emit reset();
+    return std::nullopt;
 }
 
 CrfLoadResult EditedCodeList::load(const std::string &path)
@@ -21,6 +55,7 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     CrfLoadResult result = loadCrfFile(path, m_list, [this] { emit aboutToReset(); });
     if (!result.opened)
         return result;
+    setEncoding(ListEncoding::detect(m_list));
     m_rootTitles = result.names;
     if (m_rootTitles.empty() && m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
@@ -29,15 +64,19 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     return result;
 }
 
-void EditedCodeList::restore(CodeList list)
+std::optional<TextRefusal> EditedCodeList::restore(CodeList list, std::optional<ListEncoding> encoding)
 {
+    if (const auto fault = CodeRules::firstFileFault(list))
+        return TextRefusal{fault->field, CodeRules::faultMessage(fault->fault)};
     emit aboutToReset();
+    setEncoding(encoding.value_or(ListEncoding::detect(list)));
     m_list = std::move(list);
     m_rootTitles.clear();
     if (!m_list.name.empty() || m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
     m_modified = true;
     emit reset();
+    return std::nullopt;
 }
 
 void EditedCodeList::setModified(bool modified)
@@ -56,8 +95,10 @@ void EditedCodeList::setFilePath(const std::string &path)
     emit filePathChanged();
 }
 
-std::size_t EditedCodeList::appendCode(const std::string &code, const std::string &shortcut)
+std::optional<TextRefusal> EditedCodeList::appendCode(const std::string &code, const std::string &shortcut)
 {
+    if (auto refused = codeRefusal(code, shortcut))
+        return refused;
     if (m_rootTitles.empty()) {
         emit rootAboutToBeAdded();
         m_rootTitles.push_back(m_list.name);
@@ -68,25 +109,32 @@ std::size_t EditedCodeList::appendCode(const std::string &code, const std::strin
     m_list.appendCode(code, shortcut);
     m_modified = true;
     emit codeInserted(index);
-    return index;
+    return std::nullopt;
 }
 
-void EditedCodeList::updateCode(std::size_t index, const std::string &code, const std::string &shortcut)
+std::optional<TextRefusal> EditedCodeList::updateCode(std::size_t index, const std::string &code,
+                                                      const std::string &shortcut)
 {
     const CodeData &record = m_list.recordAt(index);
     if (record.Code == code && record.Shortcut == shortcut)
-        return;
+        return std::nullopt;
+    if (auto refused = codeRefusal(code, shortcut))
+        return refused;
     m_list.updateCode(index, code, shortcut);
     m_modified = true;
     emit codeChanged(index);
+    return std::nullopt;
 }
 
-void EditedCodeList::setDefault(std::size_t index, int k, const std::string &value)
+std::optional<TextRefusal> EditedCodeList::setDefault(std::size_t index, int k, const std::string &value)
 {
+    if (auto refused = refusal(CodeRules::TextField::Default, value))
+        return refused;
     if (!m_list.setDefaultAt(index, k, value))
-        return;
+        return std::nullopt;
     m_modified = true;
     emit codeChanged(index);
+    return std::nullopt;
 }
 
 void EditedCodeList::removeCode(std::size_t index)
@@ -115,15 +163,18 @@ void EditedCodeList::sortByCode()
     emit codesSorted(newIndex);
 }
 
-void EditedCodeList::setName(const std::string &name)
+std::optional<TextRefusal> EditedCodeList::setName(const std::string &name)
 {
     const bool shown = m_rootTitles.empty() || m_rootTitles.front() == name;
     if (name == m_list.name && shown)
-        return;
+        return std::nullopt;
+    if (auto refused = refusal(CodeRules::TextField::Name, name))
+        return refused;
     if (name != m_list.name)
         m_modified = true;
     m_list.name = name;
     if (!m_rootTitles.empty())
         m_rootTitles.front() = name;
     emit nameChanged();
+    return std::nullopt;
 }

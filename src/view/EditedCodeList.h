@@ -7,13 +7,24 @@
 // neither keeps codes of its own.
 
 #include "CodeList.h"
+#include "CodeRules.h"
 #include "CrfLoader.h"
+#include "ListEncoding.h"
 
 #include <QObject>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+// A text the list would not take: its file could not carry it back as it
+// is. `message` says why, for the user.
+struct TextRefusal
+{
+    CodeRules::TextField field;
+    std::string message;
+};
 
 class EditedCodeList : public QObject
 {
@@ -33,32 +44,44 @@ public:
     // name when a code arrives while there is none.
     const std::vector<std::string> &rootTitles() const { return m_rootTitles; }
 
+    // The encoding of the list's texts: of a new list the system's, of a
+    // list read from a file found from its texts, of a restored list the
+    // one its journal names. The screen text conversion follows it.
+    const ListEncoding &encoding() const { return m_encoding; }
+
     // Whether the list has changes that are not saved.
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
 
     // --- the whole list ------------------------------------------------------
-    // A new, empty list with this name and author and no file.
-    void startNew(const std::string &name, const std::string &author);
+    // A new, empty list with this name and author and no file, in the
+    // encoding of new lists. A name its file could not carry is refused,
+    // and nothing changes.
+    std::optional<TextRefusal> startNew(const std::string &name, const std::string &author);
     // Loads a ".crf" file in place of the codes (loadCrfFile). When the file
     // cannot be opened nothing changes and nothing is announced.
     CrfLoadResult load(const std::string &path);
     void setFilePath(const std::string &path);
     // Unsaved work brought back (a recovery journal's list): it replaces the
-    // list and is modified.
-    void restore(CodeList list);
+    // list and is modified. `encoding` is the list's, or nothing when the
+    // journal names none. A list holding a text its file could not carry is
+    // refused, and nothing changes.
+    std::optional<TextRefusal> restore(CodeList list, std::optional<ListEncoding> encoding = std::nullopt);
 
     // --- single changes ----------------------------------------------------------
-    std::size_t appendCode(const std::string &code, const std::string &shortcut);
-    void updateCode(std::size_t index, const std::string &code, const std::string &shortcut);
-    void setDefault(std::size_t index, int k, const std::string &value);
+    // Each change of a text refuses one that the list's file could not
+    // carry back as it is (CodeRules::fileFault): nothing changes then.
+    // A code appended is at index count() - 1.
+    std::optional<TextRefusal> appendCode(const std::string &code, const std::string &shortcut);
+    std::optional<TextRefusal> updateCode(std::size_t index, const std::string &code, const std::string &shortcut);
+    std::optional<TextRefusal> setDefault(std::size_t index, int k, const std::string &value);
     void removeCode(std::size_t index);
     // The code at `from` moves to `to`.
     void moveCode(std::size_t from, std::size_t to);
     // The codes in order of their bytes; repeated codes keep their order.
     void sortByCode();
     // Changes the name; the first top-level node shows it again either way.
-    void setName(const std::string &name);
+    std::optional<TextRefusal> setName(const std::string &name);
 
 signals:
     // Each change comes as a pair: before it, once nothing has changed yet,
@@ -84,7 +107,10 @@ signals:
     void filePathChanged();
 
 private:
+    void setEncoding(const ListEncoding &encoding);
+
     CodeList m_list;
+    ListEncoding m_encoding;
     std::vector<std::string> m_rootTitles;
     bool m_modified = false;
 };

@@ -127,7 +127,7 @@ std::optional<std::string> RecoveryJournalFollower::writeSnapshot()
         if (!m_lock.tryLock(0))
             return "cannot lock " + QDir::toNativeSeparators(m_lock.fileName()).toStdString();
     }
-    return m_writer.writeSnapshot(m_codes.list(), m_codes.isModified());
+    return m_writer.writeSnapshot(m_codes.list(), m_codes.isModified(), m_codes.encoding().name());
 }
 
 void RecoveryJournalFollower::report(const std::optional<std::string> &error)

@@ -6,7 +6,10 @@
 #include "DialogUnits.h"
 #include "FakeUserInteraction.h"
 
+#include "TextCodec.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +104,33 @@ TEST_F(NewCodeNameDlgTest, OpensEmptyWithFocusOnOkAndTheTemplateLayout)
     expectTextPlaced(dialog.authorLabel(), 29, 54, 29, 11);
     expectPlaced(dialog.nameEdit(), 27, 31, 117, 15);
     expectPlaced(dialog.authorEdit(), 27, 69, 117, 15);
+}
+
+// Pastes into a line edit as a user does with Ctrl+V.
+void paste(QLineEdit *edit, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST_F(NewCodeNameDlgTest, ANameWithALineBreakIsRefusedAndTheDialogStaysOpen)
+{
+    paste(dialog.nameEdit(), QStringLiteral("North\r\nSouth"));
+    ASSERT_EQ(dialog.nameEdit()->text(), QStringLiteral("North\r\nSouth"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "A code list file cannot hold a line break!");
+    EXPECT_EQ(ui.messages[0].icon, UserInteraction::Icon::Warning);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.name(), "");
+
+    dialog.nameEdit()->selectAll();
+    QTest::keyClicks(dialog.nameEdit(), "North");
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.name(), "North");
 }
 
 TEST_F(NewCodeNameDlgTest, TabGoesOkCancelNameAuthorAndRoundAgain)
@@ -211,7 +241,8 @@ TEST(NewCodeNameDlg, CancelEscAndCloseBoxGiveNothing)
 
 TEST(RenameCodeDlg, OpensWithTheCurrentNameFocusOnOkAndTheTemplateLayout)
 {
-    CRenameCodeDlg dialog;
+    FakeUserInteraction ui;
+    CRenameCodeDlg dialog(ui);
     const std::string name = QStringLiteral("Stra\u00dfe 1").toLocal8Bit().toStdString();  // the system's bytes
     dialog.setName(name);
     showAndActivate(dialog);
@@ -247,7 +278,8 @@ TEST(RenameCodeDlg, OkAcceptsAnyNameEvenAnEmptyOne)
     const std::pair<QString, std::string> cases[] = {{"", ""}, {"   ", "   "}, {"New", "New"}};
     for (const auto &[typed, expected] : cases) {
         SCOPED_TRACE(expected);
-        CRenameCodeDlg dialog;
+        FakeUserInteraction ui;
+    CRenameCodeDlg dialog(ui);
         dialog.setName("Old");
         showAndActivate(dialog);
         dialog.nameEdit()->selectAll();
@@ -265,7 +297,8 @@ TEST(RenameCodeDlg, OkWithoutAnEditGivesTheNameBackByteForByte)
     // A Latin-1 "\xdf", which is no UTF-8 character: the edit shows a
     // replacement character, but the name keeps its byte.
     const std::string name = "Stra\xdf" "e";
-    CRenameCodeDlg dialog;
+    FakeUserInteraction ui;
+    CRenameCodeDlg dialog(ui);
     dialog.setName(name);
     showAndActivate(dialog);
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -281,11 +314,52 @@ TEST(RenameCodeDlg, OkWithoutAnEditGivesTheNameBackByteForByte)
     EXPECT_EQ(dialog.name(), "Weg");
 }
 
+TEST(RenameCodeDlg, ANameTheListCannotHoldIsRefusedAndTheDialogStaysOpen)
+{
+    // The list being edited is a Windows-1252 one.
+    TextCodec::setListEncoding(ListEncoding(1252));
+    const struct
+    {
+        QString pasted;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("A\u03A9B"), QStringLiteral("The character \"\u03A9\" (U+03A9) cannot be stored in a "
+                                                    "Windows-1252 code list!")},
+        {QStringLiteral("North\nSouth"), QStringLiteral("A code list file cannot hold a line break!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        FakeUserInteraction ui;
+        CRenameCodeDlg dialog(ui);
+        dialog.setName("Old");
+        showAndActivate(dialog);
+        dialog.nameEdit()->selectAll();
+        paste(dialog.nameEdit(), c.pasted);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.name(), "Old");
+    }
+    // "ü" is taken, as its Windows-1252 byte.
+    FakeUserInteraction ui;
+    CRenameCodeDlg dialog(ui);
+    dialog.setName("Old");
+    showAndActivate(dialog);
+    dialog.nameEdit()->selectAll();
+    paste(dialog.nameEdit(), QStringLiteral("M\u00FCller"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.name(), "M\xFCller");
+    TextCodec::setListEncoding(ListEncoding::forNewList());
+}
+
 TEST(RenameCodeDlg, CancelEscAndCloseBoxKeepTheName)
 {
     for (const auto &[label, cancel] : cancelWays) {
         SCOPED_TRACE(label);
-        CRenameCodeDlg dialog;
+        FakeUserInteraction ui;
+    CRenameCodeDlg dialog(ui);
         dialog.setName("Old");
         showAndActivate(dialog);
         QTest::keyClicks(dialog.nameEdit(), "er");

@@ -13,10 +13,12 @@
 #include "FileCalls.h"
 #include "FakeUserInteraction.h"
 #include "RecoveryJournalFollower.h"
+#include "TextCodec.h"
 #include "RecoveryJournalFormat.h"
 #include "RecoveryJournalReader.h"
 #include "RecoveryJournalWriter.h"
 #include "RecoveryStartUp.h"
+#include "TextCodec.h"
 #include "TreeNode.h"
 
 #include <QAction>
@@ -246,6 +248,44 @@ TEST_F(RecoveryStartUpTest, TheJournalOfARunningEditorIsNotOffered)
     start();
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(journal));
+}
+
+TEST_F(RecoveryStartUpTest, AJournalHoldingATextNoFileCanCarryIsSetAsideNotOffered)
+{
+    CodeList list;
+    list.name = "Forged";
+    list.appendCode("B", "1");  // the journal removes the first code again
+    list.appendCode("OAK\r\n", "2");
+    leaveJournal(QStringLiteral("forged"), list);
+    start({QStringLiteral("quillet"), commandLineFile});
+    const QString aside = QDir::toNativeSeparators(folder + QStringLiteral("/forged.journal.unreadable"));
+    EXPECT_EQ(ui.messageTexts(), QStringList{"A recovery journal cannot be restored: A code list file cannot hold a "
+                                             "line break! It was set aside as " + aside + "."});
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(folderFiles(), QStringList{"forged.journal.unreadable"});
+    EXPECT_EQ(view().codeList().name, "Named");
+}
+
+TEST_F(RecoveryStartUpTest, ARestoredListKeepsTheEncodingItsJournalNames)
+{
+    // Texts that are valid UTF-8, in a Windows-1252 list ("Ã¼").
+    CodeList list;
+    list.name = "Office";
+    list.appendCode("Gone", "1");
+    list.appendCode("\xC3\xBC", "2");
+    const QString path = folder + QStringLiteral("/office.journal");
+    {
+        RecoveryJournalWriter writer(bytesOf(path));
+        ASSERT_FALSE(writer.writeSnapshot(list, true, "Windows-1252"));
+    }
+    ui.answers.push_back(Answer::Yes);
+    start();
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(view().codeList().count(), 2u);
+    EXPECT_EQ(view().editedList().encoding(), ListEncoding(1252));
+    EXPECT_EQ(TextCodec::toScreen(view().codeList().recordAt(1).Code), QStringLiteral("\u00C3\u00BC"));
+    // The editor's own journal names it in turn.
+    EXPECT_EQ(readRecoveryJournalFile(bytesOf(ownJournal())).list.encoding, "Windows-1252");
 }
 
 TEST_F(RecoveryStartUpTest, AJournalThatCannotBeReadIsSetAsideWithAMessageSayingWhere)

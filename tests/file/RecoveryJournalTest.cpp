@@ -50,7 +50,7 @@ CodeList awkwardList()
 
 RecoveredList recoveredOf(const CodeList &list, bool modified)
 {
-    return RecoveredList{list.name, list.author, list.filePath, modified, list.records()};
+    return RecoveredList{list.name, list.author, list.filePath, modified, list.records(), std::string()};
 }
 
 class RecoveryJournalTest : public testing::Test
@@ -241,6 +241,19 @@ TEST_F(RecoveryJournalTest, ASnapshotReplacesWhatCameBefore)
     RecoveredList expected = recoveredOf(other, false);
     expected.codes[0] = record("Y", "3");
     EXPECT_EQ(reading.list, expected);
+}
+
+TEST_F(RecoveryJournalTest, KeepsTheListsEncodingThroughEachSnapshot)
+{
+    RecoveryJournalWriter writer(m_path);
+    ASSERT_FALSE(writer.writeSnapshot(awkwardList(), true, "Windows-1252"));
+    ASSERT_FALSE(writer.writeName("M\xFCller"));
+    EXPECT_EQ(readRecoveryJournalFile(m_path).list.encoding, "Windows-1252");
+    // A later snapshot names its own, or none.
+    ASSERT_FALSE(writer.writeSnapshot(awkwardList(), true, "UTF-8"));
+    EXPECT_EQ(readRecoveryJournalFile(m_path).list.encoding, "UTF-8");
+    ASSERT_FALSE(writer.writeSnapshot(awkwardList(), true));
+    EXPECT_EQ(readRecoveryJournalFile(m_path).list.encoding, "");
 }
 
 TEST_F(RecoveryJournalTest, AFailedWriteReportsItselfAndKeepsTheRecordsBefore)

@@ -3,6 +3,7 @@
 
 #include "GridFixture.h"
 #include "GridTextDrag.h"
+#include "TextCodec.h"
 
 #include <QClipboard>
 #include <QDrag>
@@ -231,6 +232,63 @@ TEST_F(GridEditing, DroppedTextIsStoredAndNotified)
     EXPECT_EQ(grid->cellText(3, 2), "78");
 }
 
+TEST_F(GridEditing, ACharacterTheListsEncodingCannotHoldIsNeitherStoredNorDropped)
+{
+    TextCodec::setListEncoding(ListEncoding(1252));
+    struct Refusal
+    {
+        int row;
+        int column;
+        QString text;
+        QString reason;
+    };
+    std::vector<Refusal> refused;
+    QObject::connect(grid, &CGridCtrl::textRefused, grid,
+                     [&](int row, int column, const QString &text, const QString &reason) {
+                         refused.push_back({row, column, text, reason});
+                     });
+    const QString reason =
+        QStringLiteral("The character \"\u03A9\" (U+03A9) cannot be stored in a Windows-1252 code list!");
+    grid->setCellText(1, 1, "M\xFCller");
+
+    grid->editCell(1, 1);
+    QTest::keyClick(lineEditor(), Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, lineEditor(), Qt::Key_unknown, QStringLiteral("\u03A9"), {});
+    key(Qt::Key_Return);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->cellText(1, 1), "M\xFCller");
+    EXPECT_TRUE(labelEdits().empty());
+    EXPECT_TRUE(refused.empty()) << "reported by the end-of-edit step";
+
+    // The step reports it, and turns the move down.
+    EXPECT_FALSE(grid->runEndEditStep());
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].row, 1);
+    EXPECT_EQ(refused[0].column, 1);
+    EXPECT_EQ(refused[0].text, QStringLiteral("M\u00FCller\u03A9"));
+    EXPECT_EQ(refused[0].reason, reason);
+    EXPECT_TRUE(grid->runEndEditStep()) << "reported once";
+
+    // A letter it holds is stored as its byte.
+    grid->editCell(1, 1);
+    QTest::keyClick(lineEditor(), Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, lineEditor(), Qt::Key_unknown, QStringLiteral("\u00FC"), {});
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cellText(1, 1), "M\xFCller\xFC");
+
+    // A drop of it stores nothing either.
+    grid->setTextDragAndDrop(true);
+    refused.clear();
+    auto *plain = new QMimeData;
+    plain->setText(QStringLiteral("A\u03A9"));
+    EXPECT_FALSE(drop(plain, 2, 1));
+    EXPECT_EQ(grid->cellText(2, 1), "C2");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused[0].text.isNull());
+    EXPECT_EQ(refused[0].reason, reason);
+    TextCodec::setListEncoding(ListEncoding::forNewList());
+}
+
 TEST_F(GridEditing, DraggingASelectedCellCarriesItsBytes)
 {
     grid->setTextDragAndDrop(true);
@@ -242,7 +300,7 @@ TEST_F(GridEditing, DraggingASelectedCellCarriesItsBytes)
     QTest::mouseMove(grid->cellSurface(2, 1), grid->cellCentre(2, 2));
     auto *drag = table()->findChild<QDrag *>();
     ASSERT_NE(drag, nullptr) << "no drag started";
-    EXPECT_EQ(GridTextDrag::bytesOf(drag->mimeData()), bytes);
+    EXPECT_EQ(GridTextDrag::bytesOf(drag->mimeData()).bytes, bytes);
     release(2, 2);
     EXPECT_FALSE(grid->isEditing()) << "a drag is no click on the current cell";
 }

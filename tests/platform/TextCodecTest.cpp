@@ -13,8 +13,9 @@ TEST(TextCodec, ScreenTextOfSystemBytesComesBackAsTheSameBytes)
     const QString text = QStringLiteral("Baum \u00e4\u20ac");
     const QByteArray system = text.toLocal8Bit();
     const std::string bytes(system.constData(), std::size_t(system.size()));
+    TextCodec::setListEncoding(ListEncoding::forNewList());
     EXPECT_EQ(TextCodec::toScreen(bytes), text);
-    EXPECT_EQ(TextCodec::fromScreen(TextCodec::toScreen(bytes)), bytes);
+    EXPECT_EQ(TextCodec::encode(TextCodec::toScreen(bytes)).bytes, bytes);
 }
 
 TEST(TextCodec, DisplayTextIsBoundedAndNeverSplitsACharacter)

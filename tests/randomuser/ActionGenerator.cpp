@@ -3,6 +3,8 @@
 #include "CGridCtrl.h"
 #include "CQuilletView.h"
 #include "EditorDriver.h"
+#include "PastedTexts.h"
+#include "TextCodec.h"
 
 #include <QTreeView>
 
@@ -47,6 +49,11 @@ std::string ActionGenerator::text()
     return m_texts.next(visibleCodes());
 }
 
+std::string ActionGenerator::dialogText()
+{
+    return pick(6) == 0 ? pastedText(m_random) : text();
+}
+
 const std::vector<ActionGenerator::Kind> &ActionGenerator::kinds()
 {
     static const std::vector<Kind> table = {
@@ -60,6 +67,7 @@ const std::vector<ActionGenerator::Kind> &ActionGenerator::kinds()
         {"right click cell", 2, 1, [](ActionGenerator &g) { return g.contextClick(g.clickCell("context")); }},
         {"right click node", 2, 1, [](ActionGenerator &g) { return g.contextClick(g.clickNode("context", "node")); }},
         {"type", 4, 34, [](ActionGenerator &g) { return g.typeText(); }},
+        {"paste", 0, 8, [](ActionGenerator &g) { return UserAction{"paste", {pastedText(g.m_random)}, {}}; }},
         {"key", 22, 22, [](ActionGenerator &g) { return g.pressKey(); }},
         {"wheel", 4, 2, [](ActionGenerator &g) { return g.wheel(); }},
         {"scroll bar", 2, 1, [](ActionGenerator &g) { return g.scrollbar(); }},
@@ -213,12 +221,14 @@ UserAction ActionGenerator::resize()
 std::vector<std::string> ActionGenerator::visibleCodes() const
 {
     const CGridCtrl &grid = m_driver.grid();
+    // As the user reads them: the screen text of their bytes, typed in UTF-8.
+    const auto shown = [](const std::string &bytes) { return TextCodec::toScreen(bytes).toStdString(); };
     std::vector<std::string> codes;
     if (m_driver.view().tableMode() == CQuilletView::CodeTable) {
         for (int row = 1; row < grid.rowCount(); ++row)
-            codes.push_back(grid.cellText(row, 1));
+            codes.push_back(shown(grid.cellText(row, 1)));
     }
     for (const CodeData &record : m_driver.view().codeList().records())
-        codes.push_back(record.Code);
+        codes.push_back(shown(record.Code));
     return codes;
 }

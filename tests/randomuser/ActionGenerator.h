@@ -28,6 +28,8 @@ public:
 
     // A text the user types, for the dialogs as well.
     std::string text();
+    // A text for the dialogs: typed, or now and then pasted (PastedTexts.h).
+    std::string dialogText();
 
 private:
     struct Kind

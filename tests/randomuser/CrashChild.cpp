@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     ActionGenerator generator(driver, random);
     RandomUserInteraction &user = driver.user();
     user.random = &random;
-    user.randomText = [&generator] { return generator.text(); };
+    user.randomText = [&generator] { return generator.dialogText(); };
     for (std::size_t step = 0;; ++step) {
         const UserAction action = step == 0 ? generator.first() : generator.next();
         user.script.assign(action.replies.begin(), action.replies.end());

@@ -1,11 +1,14 @@
 #include "EditorDriver.h"
 
+#include "EditorPaste.h"
+
 #include "CGridCtrl.h"
 #include "CMainFrame.h"
 #include "CQuilletView.h"
 #include "CommandIds.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -162,6 +165,14 @@ bool EditorDriver::perform(const UserAction &action, std::string &error)
             known = false;
         } else {
             typeText(action.args.back(), replace);
+        }
+    } else if (action.verb == "paste") {
+        // Into the open cell editor, through its own menu.
+        if (action.args.size() != 1) {
+            error = "paste takes a text";
+            known = false;
+        } else if (auto *editor = qobject_cast<QLineEdit *>(grid().editor())) {
+            pasteThroughEditorMenu(editor, QString::fromStdString(action.arg(0)));
         }
     } else if (action.verb == "key") {
         known = pressKey(action.arg(0), error);

@@ -22,6 +22,8 @@
 //                          the table or its editor (the tree's type-ahead
 //                          depends on the time between keys, which a replay
 //                          cannot repeat)
+//   paste "text"           the text pasted into the open cell editor through
+//                          its own context menu (nothing without an editor)
 //   type replace "text"    Ctrl+A first, so that the text replaces an editor's
 //   key K                  one key, K as QKeySequence's portable text
 //   wheel table|tree D     a wheel turn of D (120 a notch; negative: down)

@@ -39,6 +39,7 @@ InvariantChecker::InvariantChecker(EditorDriver &driver)
     , m_saved(QDir(driver.folder()))
     , m_copies(copiesOf(driver.view().codeList()))
     , m_unchanged(currentContent())
+    , m_texts(std::make_unique<TextInvariants>(driver.grid(), driver.view().editedList()))
 {
     RandomUserInteraction &user = driver.user();
     user.beforeAnswer = [this](const std::string &) { lookForSaves(); };
@@ -86,6 +87,7 @@ void InvariantChecker::beginAction()
 {
     m_listReplaced = false;
     m_askedToSave = false;
+    m_texts->watchEditor();
 }
 
 std::vector<Violation> InvariantChecker::endAction()
@@ -94,6 +96,7 @@ std::vector<Violation> InvariantChecker::endAction()
     m_ledger->endAction(m_driver.userMayHavePickedCell(), m_found);
     checkTree();
     checkRepeats();
+    m_texts->endAction(m_found);
     if (m_listReplaced)
         m_unchanged = currentContent();
     return std::exchange(m_found, {});

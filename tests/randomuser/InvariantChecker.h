@@ -13,11 +13,14 @@
 //      (TableLedger);
 //   6  nothing crashes, asserts or leaks (the sanitizer build checks this);
 //   7  a list with changes since it was opened, made or saved is not
-//      replaced by New or Open without the question whether to save.
+//      replaced by New or Open without the question whether to save;
+//   8, 9  texts keep their bytes, and typed text is stored as typed
+//      (TextInvariants).
 
 #include "RandomUserInteraction.h"
 #include "SavedFiles.h"
 #include "TableLedger.h"
+#include "TextInvariants.h"
 #include "Violation.h"
 
 #include "CodeData.h"
@@ -62,6 +65,7 @@ private:
     std::map<std::string, std::size_t> m_copies;
     // Invariant 7: the list as last opened, made or saved.
     ListContent m_unchanged;
+    std::unique_ptr<TextInvariants> m_texts;
     bool m_listReplaced = false;
     bool m_askedToSave = false;
     std::size_t m_saves = 0;

@@ -63,7 +63,8 @@ std::string fileBytes(const std::string &path)
 RecoveredList listOf(const CQuilletView &view)
 {
     const CodeList &list = view.codeList();
-    return RecoveredList{list.name, list.author, list.filePath, view.isModified(), list.records()};
+    // The reports leave the encoding out, as a journal of old did.
+    return RecoveredList{list.name, list.author, list.filePath, view.isModified(), list.records(), std::string()};
 }
 
 struct Figures

@@ -1,6 +1,7 @@
 #include "SavedFiles.h"
 
 #include "CodeList.h"
+#include "CodeRules.h"
 #include "CrfLoader.h"
 #include "CrfWriter.h"
 
@@ -14,11 +15,6 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool hasBlankTabOrComma(const std::string &text)
-{
-    return text.find_first_of(" \t,") != std::string::npos;
 }
 
 // The number of the first line at which two texts differ, counted from 1.
@@ -92,6 +88,11 @@ void SavedFiles::check(const QString &path, const QByteArray &bytes, const CodeL
                               + std::to_string(firstDifferentLine(written, expected))});
     if (list.filePath != file)
         out.push_back({4, "the list was saved to " + file + " but its file is \"" + list.filePath + "\""});
+    if (const auto fault = CodeRules::firstFileFault(list)) {
+        out.push_back({4, "the list saved to " + file + " holds a text its file cannot carry: "
+                              + CodeRules::faultMessage(fault->fault)});
+        return;
+    }
     if (!isCarriedExactly(list))
         return;
     CodeList read;
@@ -106,17 +107,14 @@ void SavedFiles::check(const QString &path, const QByteArray &bytes, const CodeL
 
 bool SavedFiles::isCarriedExactly(const CodeList &list)
 {
-    if (list.name.find_first_of(" \t") != std::string::npos || list.name.size() > 400)
+    if (CodeRules::firstFileFault(list))
         return false;
     std::set<std::string> seen;
     for (const CodeData &record : list.records()) {
-        if (hasBlankTabOrComma(record.Code) || hasBlankTabOrComma(record.Shortcut) || record.Shortcut.size() > 2)
-            return false;
         const bool repeated = !seen.insert(record.Code).second;
         for (int k = 1; k <= CodeData::AttributeCount; ++k) {
-            const std::string &value = record.defaultValue(k);
             // A repeated code's attribute lines carry its first record's values.
-            if (hasBlankTabOrComma(value) || record.Code.size() + value.size() > 400 || (repeated && !value.empty()))
+            if (repeated && !record.defaultValue(k).empty())
                 return false;
         }
     }

@@ -2,10 +2,10 @@
 
 // Invariant 4: every file that a save writes holds exactly the bytes the
 // writer makes of the code list in memory, becomes the list's file, and
-// reads back to that list whenever the file format can carry its values
-// (no blank, tab or comma in a value, shortcuts of at most two characters,
-// later copies of a repeated code without defaults of their own). No
-// temporary file is left beside it.
+// reads back to that list byte for byte: the list holds no text its file
+// cannot carry (CodeRules::fileFault), and only later copies of a repeated
+// code read back without defaults of their own. No temporary file is left
+// beside it.
 //
 // Saves are found by looking at the folder's files: call look() at every
 // question the editor asks (a save may come just before the list is

@@ -64,7 +64,7 @@ SequenceOutcome SequenceRunner::random(std::uint64_t seed, std::uint64_t index, 
     const std::string origin = "# seed " + std::to_string(seed) + ", sequence " + std::to_string(index) + "\n";
     return run(&random, origin, [&random, length](EditorDriver &driver) -> NextAction {
         auto generator = std::make_shared<ActionGenerator>(driver, random);
-        driver.user().randomText = [generator] { return generator->text(); };
+        driver.user().randomText = [generator] { return generator->dialogText(); };
         return [generator, length](std::size_t step) -> std::optional<UserAction> {
             if (step == 0)
                 return generator->first();

@@ -2,6 +2,7 @@
 // every input a fuzzer found: the normal and sanitizer builds keep them too.
 #include "FastLineProperties.h"
 #include "ReaderProperties.h"
+#include "TextRuleProperties.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,11 @@ TEST(ReaderRegressions, FastReadingMatchesTheReferenceOnEveryKeptInput)
 TEST(ReaderRegressions, RecoveryJournalReaderKeepsItsPropertiesOnEveryKeptInput)
 {
     expectPropertiesHold("recovery_journal", ReaderProperties::checkRecoveryJournal);
+}
+
+TEST(ReaderRegressions, TextRuleKeepsItsPropertiesOnEveryKeptInput)
+{
+    expectPropertiesHold("text_rule", TextRuleProperties::checkTextRule);
 }
 
 } // namespace

@@ -116,6 +116,16 @@ std::optional<CsvImportRefusal> importCsv(std::string_view text, CodeList &list,
             if (record.fields[i].find_first_of("\r\n") != std::string::npos)
                 return refusal(record.line, "value in column " + quoted(CsvColumns::Names[column])
                                                 + " holds a line break (CR or LF)");
+            // Code and values are written between double quotes, which a
+            // double quote followed by a comma would end early.
+            const CodeRules::TextField field = column == CsvColumns::CodeColumn ? CodeRules::TextField::Code
+                : column == CsvColumns::ShortcutColumn                            ? CodeRules::TextField::Shortcut
+                                                                                  : CodeRules::TextField::Default;
+            if (field != CodeRules::TextField::Shortcut
+                && CodeRules::fileFault(field, record.fields[i]) == CodeRules::TextFault::QuoteBeforeComma)
+                return refusal(record.line, "value in column " + quoted(CsvColumns::Names[column])
+                                                + " holds a double quote followed by a comma, which a code list "
+                                                  "file cannot carry");
             values[column] = std::move(record.fields[i]);
         }
 
