@@ -105,6 +105,7 @@ QWidget *CGridCtrl::editor() const { return d->editor(); }
 void CGridCtrl::discardEditor() { d->discardEditor(); }
 void CGridCtrl::setEndEditHandler(EndEditHandler handler) { d->setEndEditHandler(std::move(handler)); }
 bool CGridCtrl::runEndEditStep() { return d->runEndEditStep(); }
+bool CGridCtrl::isResizing() const { return d->isResizing(); }
 
 QWidget *CGridCtrl::cellSurface(int row, int column) const { return d->cellSurface(row, column); }
 QRect CGridCtrl::cellRect(int row, int column) const { return d->cellRect(row, column); }

@@ -132,6 +132,11 @@ public:
     // runs does nothing and returns true.
     void setEndEditHandler(EndEditHandler handler);
     bool runEndEditStep();
+    // Whether the step runs because the control is being resized. The
+    // window is then in the middle of its layout, which a modal window's
+    // event loop must not run inside: the owner shows what it has to say
+    // once the resize is over.
+    bool isResizing() const;
 
     // --- for tests and for the owner's layout -----------------------------
     // The widget that shows the cell (viewport, one of the headers or the

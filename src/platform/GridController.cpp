@@ -579,8 +579,10 @@ void GridController::menuKeyPressed()
 
 void GridController::ownerResized()
 {
-    if (!isOwnScroll())
+    if (!isOwnScroll()) {
+        const QScopedValueRollback<bool> resizing(m_resizing, true);
         runEndEditStep();
+    }
     OwnScroll own(*this);
     m_view->setGeometry(m_owner->rect());
     if (m_widthBase > 0)

@@ -72,6 +72,7 @@ public:
     bool runEndEditStep();
     // The owner widget was resized: the step runs, then the table is laid out.
     void ownerResized();
+    bool isResizing() const { return m_resizing; }
 
     // --- for tests ---------------------------------------------------------------
     QWidget *cellSurface(int row, int column) const;
@@ -127,6 +128,7 @@ private:
     bool m_inStep = false;
     CGridCtrl::EndEditHandler m_endEditHandler;
     bool m_resetting = false;
+    bool m_resizing = false;
     int m_widthBase = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "UserInteraction.h"
 
 #include <QFontMetrics>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -66,7 +67,10 @@ CodeTable::CodeTable(EditedCodeList &codes, CGridCtrl &grid, UserInteraction &ui
     });
     connect(&codes, &EditedCodeList::reset, this, &CodeTable::showCodes);
     connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
-        m_shownRecordRemoved = shownRecord() == index;
+        // The attribute table stands for the chosen record, and shows the
+        // values of its code's first record: when either goes, it gives way
+        // to the code table.
+        m_shownRecordRemoved = shownRecord() == index || chosenRecord() == index;
     });
     connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTable::followRemovedCode);
     connect(&codes, &EditedCodeList::codeMoved, this, &CodeTable::followMovedCode);
@@ -116,6 +120,7 @@ void CodeTable::showAttributes(std::size_t record)
     m_mode = Mode::Attributes;
     m_rows.clear();
     startTable("Attribute Name", "Default Value");
+    m_chosenRecord = record < m_codes.count() ? record : NotFound;
     m_shownRecord = record < m_codes.count() ? m_codes.list().findFirst(m_codes.recordAt(record).Code) : NotFound;
     if (m_shownRecord != NotFound) {
         const CodeData &record = m_codes.recordAt(m_shownRecord);
@@ -187,8 +192,10 @@ bool CodeTable::endCodeRowEdit(int row, int column)
 
     // The code is checked through whichever cell the row is left by: a
     // repeated code would have attribute edits of the second reach the first.
+    // Only a code the user typed or changed is checked: a row that shows its
+    // record's code as read or committed is never refused for repeating.
     const std::string code = m_grid.cellText(row, 1);
-    if ((column == 1 || !code.empty()) && isDuplicateCode(code, row)) {
+    if ((column == 1 || !code.empty()) && !isUnchangedCode(row, code) && isDuplicateCode(code, row)) {
         rejectCode(row);
         return false;
     }
@@ -226,9 +233,34 @@ bool CodeTable::isDuplicateCode(const std::string &code, int row) const
                                   [this](std::size_t i) { return m_grid.cellText(int(i) + 1, 1); });
 }
 
+bool CodeTable::isUnchangedCode(int row, const std::string &code) const
+{
+    const std::size_t record = m_rows.recordOfRow(row);
+    return record < m_codes.count() && m_codes.recordAt(record).Code == code;
+}
+
 void CodeTable::rejectCode(int row)
 {
+    if (!m_grid.isResizing()) {
+        showRefusal(row);
+        return;
+    }
+    // The window is laying itself out: the message box, whose event loop
+    // would run further resizes inside this one, comes once it is done.
+    if (std::exchange(m_refusalWaiting, true))
+        return;
+    QTimer::singleShot(0, this, [this, row] {
+        m_refusalWaiting = false;
+        showRefusal(row);
+    });
+}
+
+void CodeTable::showRefusal(int row)
+{
     m_ui.showMessage(m_grid.window(), QString::fromLatin1(IllegalCodeName), UserInteraction::Icon::Warning);
+    // The code table may have been rebuilt while the message was open.
+    if (m_mode != Mode::Codes || row >= m_grid.rowCount())
+        return;
     m_grid.setFocus();
     m_grid.editCell(row, 1);
 }
@@ -251,6 +283,8 @@ void CodeTable::followRemovedCode(std::size_t index)
     if (m_mode == Mode::Attributes) {
         if (m_shownRecord != NotFound && m_shownRecord > index)
             --m_shownRecord;
+        if (m_chosenRecord != NotFound && m_chosenRecord > index)
+            --m_chosenRecord;
         showFirstOfShownCode();
         return;
     }
@@ -265,12 +299,14 @@ void CodeTable::followRemovedCode(std::size_t index)
 void CodeTable::followMovedCode(std::size_t from, std::size_t to)
 {
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord == from)
-            m_shownRecord = to;
-        else if (from < to && m_shownRecord > from && m_shownRecord <= to)
-            --m_shownRecord;
-        else if (to < from && m_shownRecord >= to && m_shownRecord < from)
-            ++m_shownRecord;
+        for (std::size_t *record : {&m_shownRecord, &m_chosenRecord}) {
+            if (*record == from)
+                *record = to;
+            else if (from < to && *record > from && *record <= to)
+                --*record;
+            else if (to < from && *record >= to && *record < from)
+                ++*record;
+        }
         showFirstOfShownCode();
         return;
     }
@@ -293,6 +329,8 @@ void CodeTable::followSortedCodes(const std::vector<std::size_t> &newIndex)
     if (m_mode == Mode::Attributes) {
         if (m_shownRecord < newIndex.size())
             m_shownRecord = newIndex[m_shownRecord];
+        if (m_chosenRecord < newIndex.size())
+            m_chosenRecord = newIndex[m_chosenRecord];
         return;
     }
     // The end-of-edit step ran before the sort: no row holds anything that

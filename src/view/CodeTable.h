@@ -35,8 +35,12 @@ public:
     void initialize();
 
     Mode mode() const { return m_mode; }
-    // The record whose attributes are shown, or NotFound.
+    // The record whose attributes are shown, or NotFound: the first record
+    // of the code, which holds the code's values.
     std::size_t shownRecord() const { return m_mode == Mode::Attributes ? m_shownRecord : NotFound; }
+    // The record whose node was chosen for the attribute table (a later copy
+    // of a repeated code shows its first copy's values), or NotFound.
+    std::size_t chosenRecord() const { return m_mode == Mode::Attributes ? m_chosenRecord : NotFound; }
     // The code of the last attribute table built.
     const std::string &lastShownCode() const { return m_lastShownCode; }
 
@@ -70,9 +74,13 @@ private:
 
     // Whether a "Code" cell of another row than `row` shows `code`.
     bool isDuplicateCode(const std::string &code, int row) const;
+    // Whether the code of row `row` is the code its record holds: read or
+    // committed, and not changed since.
+    bool isUnchangedCode(int row, const std::string &code) const;
     // Turns down the code in row `row`: the message, then the editor open
     // again on the row's "Code" cell.
     void rejectCode(int row);
+    void showRefusal(int row);
 
     void startTable(const char *secondHeader, const char *thirdHeader);
 
@@ -91,6 +99,9 @@ private:
     QFont m_font;
     Mode m_mode = Mode::Codes;
     std::size_t m_shownRecord = NotFound;
+    std::size_t m_chosenRecord = NotFound;
     bool m_shownRecordRemoved = false;
+    // A refusal waits for the end of a resize to be shown.
+    bool m_refusalWaiting = false;
     std::string m_lastShownCode;
 };

@@ -3,6 +3,7 @@
 
 #include "ViewFixture.h"
 
+#include "CodeTreeView.h"
 #include "CrfWriter.h"
 
 #include <QAction>
@@ -37,6 +38,13 @@ public:
     {
         tree().setFocus();
         QTest::keyClick(&tree(), key, modifiers);
+    }
+
+    // Makes the code node current in the tree, as the arrow keys do, without
+    // changing the table.
+    void codeTreeSelect(int index)
+    {
+        static_cast<CodeTreeView &>(tree()).selectNode(codeNode(index).index());
     }
 
     void rightClickNode(const TreeNode &node)
@@ -465,6 +473,73 @@ TEST_F(EditList, ARepeatedCodeKeepsItsValuesWhenItsFirstCopyMovesOrGoes)
     choose("deleteCode");
     EXPECT_EQ(ui.questions.back(), QStringLiteral("Delete code B?"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Whichever copy of a repeated code is deleted or moved, the table shows the
+// record of the node in bold, or the code table with the root in bold, and a
+// value typed afterwards reaches only the code on screen.
+TEST_F(EditList, TheTableFollowsTheBoldNodeWhenACopyOfARepeatedCodeGoesOrMoves)
+{
+    struct Case
+    {
+        int shown;    // the code node clicked
+        int changed;  // the code node deleted or moved
+        const char *command;
+        int boldAfter;  // the code node in bold afterwards; -1: the root
+    };
+    const Case cases[] = {
+        {2, 2, "delete", -1},  // the later copy, shown and deleted
+        {0, 0, "delete", -1},
+        {2, 0, "delete", -1},  // the copy whose values were shown
+        {2, 1, "delete", 1},   // another code above it
+        {2, 2, "top", 0},
+        {0, 0, "bottom", 2},
+        {2, 1, "top", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " " + c.command + " " + std::to_string(c.changed));
+        CodeList source;
+        source.name = "L";
+        source.appendCode("A", "1");
+        source.appendCode("B", "2");
+        source.appendCode("A", "3");
+        source.setDefault("A", 1, "a");
+        source.setDefault("B", 1, "b");
+        writeFile("list.crf", writeCrf(source));
+        ASSERT_TRUE(view->openFile(path("list.crf")));
+
+        clickNode(codeNode(c.shown));
+        ASSERT_EQ(static_cast<CodeTreeView &>(tree()).shownNode(), codeNode(c.shown).index());
+        codeTreeSelect(c.changed);
+        if (std::string(c.command) == "delete") {
+            ui.answers.push_back(Answer::Yes);
+            pressOnTree(Qt::Key_Delete);
+        } else {
+            pressOnTree(std::string(c.command) == "top" ? Qt::Key_Home : Qt::Key_End, Qt::AltModifier);
+        }
+
+        const QModelIndex bold = static_cast<CodeTreeView &>(tree()).shownNode();
+        if (c.boldAfter < 0) {
+            EXPECT_EQ(bold, root().index());
+            EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
+            EXPECT_EQ(cell(0, 1), "Code");
+            continue;
+        }
+        ASSERT_EQ(bold, codeNode(c.boldAfter).index());
+        const std::string boldCode = bytes(codeNode(c.boldAfter));
+        EXPECT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+        EXPECT_EQ(view->currentCode(), boldCode);
+        EXPECT_EQ(cell(1, 2), boldCode == "A" ? "a" : "b");
+
+        // A value typed now goes to the code in bold, and to no other.
+        const CodeList before = list();
+        typeInCell(2, 2, "typed");
+        clickNode(root());
+        const std::size_t holder = list().findFirst(boldCode);
+        ASSERT_NE(holder, NotFound);
+        for (std::size_t i = 0; i < list().count(); ++i)
+            EXPECT_EQ(list().recordAt(i).Default2, i == holder ? "typed" : before.recordAt(i).Default2) << i;
+    }
 }
 
 TEST_F(EditList, MoveToTopAndBottomTakeACodeToAnEndAndSaveWritesTheNewOrder)
