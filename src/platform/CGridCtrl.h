@@ -69,6 +69,10 @@ public:
     // Two rows change places, with their cells, heights, selection and the
     // current cell.
     void swapRows(int first, int second);
+    // The row at `from` goes to `to`, with its cells, height, selection and
+    // the current cell; the rows between move by one place. One step,
+    // however far the row goes.
+    void moveRow(int from, int to);
 
     // --- cells -----------------------------------------------------------
     // A cell that does not exist reads as "".

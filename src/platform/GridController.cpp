@@ -150,6 +150,13 @@ void GridController::swapRows(int first, int second)
     cellsMoved();
 }
 
+void GridController::moveRow(int from, int to)
+{
+    OwnScroll own(*this);
+    m_model->moveRowTo(from, to);
+    cellsMoved();
+}
+
 void GridController::setFixedRowCount(int rows)
 {
     closeEditor(false);

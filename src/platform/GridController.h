@@ -40,6 +40,7 @@ public:
     void appendSourcedRows(int count, int height);
     void removeRow(int row);
     void swapRows(int first, int second);
+    void moveRow(int from, int to);
     void setFixedRowCount(int rows);
     void setFixedColumnCount(int columns);
     void deleteAllItems();

@@ -72,9 +72,7 @@ CodeTable::CodeTable(EditedCodeList &codes, CGridCtrl &grid, UserInteraction &ui
         // to the code table.
         m_shownRecordRemoved = shownRecord() == index || chosenRecord() == index;
     });
-    connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTable::followRemovedCode);
-    connect(&codes, &EditedCodeList::codeMoved, this, &CodeTable::followMovedCode);
-    connect(&codes, &EditedCodeList::codesSorted, this, &CodeTable::followSortedCodes);
+    connect(&codes, &EditedCodeList::changed, this, &CodeTable::followChange);
 }
 
 void CodeTable::initialize()
@@ -267,13 +265,37 @@ void CodeTable::showRefusal(int row)
 
 // --- following the code list ---------------------------------------------------------
 
-void CodeTable::showFirstOfShownCode()
+void CodeTable::followChange(const CodeListChange &change)
 {
-    if (m_shownRecord < m_codes.count())
-        m_shownRecord = m_codes.list().findFirst(m_codes.recordAt(m_shownRecord).Code);
+    using Kind = CodeListChange::Kind;
+    switch (change.kind) {
+    case Kind::Remove:
+        followRemovedCode(change);
+        return;
+    case Kind::Move:
+        followMovedCode(change);
+        return;
+    case Kind::Sort:
+        followSortedCodes(change);
+        return;
+    case Kind::None:
+    case Kind::Insert:   // committed from a row the table has already
+    case Kind::Update:   // rows read from the list show it; typed rows hold it
+    case Kind::Replace:  // rebuilt on reset()
+        return;
+    }
 }
 
-void CodeTable::followRemovedCode(std::size_t index)
+void CodeTable::followShownRecord(const CodeListChange &change)
+{
+    m_chosenRecord = change.indexAfter(m_chosenRecord);
+    // The values shown are those of the chosen code's first record, which
+    // may be another copy now.
+    m_shownRecord = m_chosenRecord < m_codes.count() ? m_codes.list().findFirst(m_codes.recordAt(m_chosenRecord).Code)
+                                                     : change.indexAfter(m_shownRecord);
+}
+
+void CodeTable::followRemovedCode(const CodeListChange &change)
 {
     if (std::exchange(m_shownRecordRemoved, false)) {
         // The attributes of a code that is gone give way to the codes.
@@ -281,56 +303,38 @@ void CodeTable::followRemovedCode(std::size_t index)
         return;
     }
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord != NotFound && m_shownRecord > index)
-            --m_shownRecord;
-        if (m_chosenRecord != NotFound && m_chosenRecord > index)
-            --m_chosenRecord;
-        showFirstOfShownCode();
+        followShownRecord(change);
         return;
     }
-    const int row = m_rows.rowOfRecord(index);
-    m_rows.recordRemoved(row, index);
+    const int row = m_rows.rowOfRecord(change.from);
+    m_rows.recordRemoved(row, change);
     if (row <= 0)
         return;
     m_grid.removeRow(row);
     renumberStoredRows(row, m_grid.rowCount() - 1);
 }
 
-void CodeTable::followMovedCode(std::size_t from, std::size_t to)
+void CodeTable::followMovedCode(const CodeListChange &change)
 {
     if (m_mode == Mode::Attributes) {
-        for (std::size_t *record : {&m_shownRecord, &m_chosenRecord}) {
-            if (*record == from)
-                *record = to;
-            else if (from < to && *record > from && *record <= to)
-                --*record;
-            else if (to < from && *record >= to && *record < from)
-                ++*record;
-        }
-        showFirstOfShownCode();
+        followShownRecord(change);
         return;
     }
     // Rows keep their records; the records changed places, and the rows
-    // with them, cells typed into included: the moved row passes the rows
-    // between one by one.
-    const int first = m_rows.rowOfRecord(from);
-    const int last = m_rows.rowOfRecord(to);
+    // with them, cells typed into included.
+    const int first = m_rows.rowOfRecord(change.from);
+    const int last = m_rows.rowOfRecord(change.to);
     if (first <= 0 || last <= 0)
         return;
-    const int step = first < last ? 1 : -1;
-    for (int row = first; row != last; row += step)
-        m_grid.swapRows(row, row + step);
-    m_rows.recordMoved(first, last, from, to);
+    m_grid.moveRow(first, last);
+    m_rows.recordMoved(first, last, change);
     renumberStoredRows(std::min(first, last), std::max(first, last));
 }
 
-void CodeTable::followSortedCodes(const std::vector<std::size_t> &newIndex)
+void CodeTable::followSortedCodes(const CodeListChange &change)
 {
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord < newIndex.size())
-            m_shownRecord = newIndex[m_shownRecord];
-        if (m_chosenRecord < newIndex.size())
-            m_chosenRecord = newIndex[m_chosenRecord];
+        followShownRecord(change);
         return;
     }
     // The end-of-edit step ran before the sort: no row holds anything that

@@ -18,6 +18,7 @@
 
 class CGridCtrl;
 class EditedCodeList;
+struct CodeListChange;
 class QPoint;
 class UserInteraction;
 struct GridCellId;
@@ -85,11 +86,13 @@ private:
     void startTable(const char *secondHeader, const char *thirdHeader);
 
     // Following the code list.
-    void followRemovedCode(std::size_t index);
-    void followMovedCode(std::size_t from, std::size_t to);
-    void followSortedCodes(const std::vector<std::size_t> &newIndex);
-    // The record shown is the first of its code, which holds the code's values.
-    void showFirstOfShownCode();
+    void followChange(const CodeListChange &change);
+    void followRemovedCode(const CodeListChange &change);
+    void followMovedCode(const CodeListChange &change);
+    void followSortedCodes(const CodeListChange &change);
+    // The chosen record follows the change; the record shown is the first
+    // of its code, which holds the code's values.
+    void followShownRecord(const CodeListChange &change);
     void renumberStoredRows(int fromRow, int toRow);
 
     EditedCodeList &m_codes;

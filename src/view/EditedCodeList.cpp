@@ -12,8 +12,7 @@ void EditedCodeList::startNew(const std::string &name, const std::string &author
     m_list.author = author;
     m_list.filePath.clear();
     m_rootTitles = {name};
-    m_modified = false;
-    emit reset();
+    announce(CodeListChange::replacement(), false);
 }
 
 CrfLoadResult EditedCodeList::load(const std::string &path)
@@ -24,8 +23,7 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     m_rootTitles = result.names;
     if (m_rootTitles.empty() && m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
-    m_modified = false;
-    emit reset();
+    announce(CodeListChange::replacement(), false);
     return result;
 }
 
@@ -36,8 +34,7 @@ void EditedCodeList::restore(CodeList list)
     m_rootTitles.clear();
     if (!m_list.name.empty() || m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
-    m_modified = true;
-    emit reset();
+    announce(CodeListChange::replacement());
 }
 
 void EditedCodeList::setModified(bool modified)
@@ -46,6 +43,18 @@ void EditedCodeList::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged();
+}
+
+void EditedCodeList::announce(const CodeListChange &change, bool modified)
+{
+    // Followers read the flag as it is after the change.
+    const bool flagChanges = modified != m_modified;
+    m_modified = modified;
+    emit changed(change);
+    if (change.kind == CodeListChange::Kind::Replace)
+        emit reset();
+    if (flagChanges)
+        emit modifiedChanged();
 }
 
 void EditedCodeList::setFilePath(const std::string &path)
@@ -66,8 +75,7 @@ std::size_t EditedCodeList::appendCode(const std::string &code, const std::strin
     const std::size_t index = m_list.count();
     emit codeAboutToBeInserted(index);
     m_list.appendCode(code, shortcut);
-    m_modified = true;
-    emit codeInserted(index);
+    announce(CodeListChange::insertion(index));
     return index;
 }
 
@@ -76,25 +84,20 @@ void EditedCodeList::updateCode(std::size_t index, const std::string &code, cons
     const CodeData &record = m_list.recordAt(index);
     if (record.Code == code && record.Shortcut == shortcut)
         return;
-    m_list.updateCode(index, code, shortcut);
-    m_modified = true;
-    emit codeChanged(index);
+    announce(m_list.updateCode(index, code, shortcut));
 }
 
 void EditedCodeList::setDefault(std::size_t index, int k, const std::string &value)
 {
     if (!m_list.setDefaultAt(index, k, value))
         return;
-    m_modified = true;
-    emit codeChanged(index);
+    announce(CodeListChange::update(index));
 }
 
 void EditedCodeList::removeCode(std::size_t index)
 {
     emit codeAboutToBeRemoved(index);
-    m_list.removeCode(index);
-    m_modified = true;
-    emit codeRemoved(index);
+    announce(m_list.removeCode(index));
 }
 
 void EditedCodeList::moveCode(std::size_t from, std::size_t to)
@@ -102,17 +105,13 @@ void EditedCodeList::moveCode(std::size_t from, std::size_t to)
     if (from == to || from >= count() || to >= count())
         return;
     emit codeAboutToMove(from, to);
-    m_list.moveCode(from, to);
-    m_modified = true;
-    emit codeMoved(from, to);
+    announce(m_list.moveCode(from, to));
 }
 
 void EditedCodeList::sortByCode()
 {
     emit codesAboutToBeSorted();
-    const std::vector<std::size_t> newIndex = m_list.sortByCode();
-    m_modified = true;
-    emit codesSorted(newIndex);
+    announce(m_list.sortByCode());
 }
 
 void EditedCodeList::setName(const std::string &name)
@@ -120,10 +119,13 @@ void EditedCodeList::setName(const std::string &name)
     const bool shown = m_rootTitles.empty() || m_rootTitles.front() == name;
     if (name == m_list.name && shown)
         return;
+    const bool flagChanges = name != m_list.name && !m_modified;
     if (name != m_list.name)
         m_modified = true;
     m_list.name = name;
     if (!m_rootTitles.empty())
         m_rootTitles.front() = name;
     emit nameChanged();
+    if (flagChanges)
+        emit modifiedChanged();
 }

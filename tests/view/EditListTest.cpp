@@ -341,6 +341,38 @@ TEST_F(EditList, TypedTextMovesWithItsRow)
     EXPECT_EQ(column(1), (std::vector<std::string>{"B", "A-typed", ""}));
 }
 
+// A code moved to an end passes every row between at once; a row the user
+// typed into (which the table holds itself) goes with its record.
+TEST_F(EditList, TypedTextMovesWithItsRowWhenACodeGoesToAnEnd)
+{
+    struct Case
+    {
+        int moved;  // the code node
+        Qt::Key key;
+        std::vector<std::string> shown;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {3, Qt::Key_Home, {"D", "A", "B-typed", "C", ""}, {"D|4", "A|1", "B-typed|2", "C|3"}},
+        {0, Qt::Key_End, {"B-typed", "C", "D", "A", ""}, {"B-typed|2", "C|3", "D|4", "A|1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.moved);
+        openCodes({"A", "B", "C", "D"});
+        clickNode(root());
+        typeInCell(2, 1, "B-typed");
+        press(Qt::Key_Return);
+        ASSERT_EQ(list().recordAt(1).Code, "B") << "Enter commits nothing";
+
+        static_cast<CodeTreeView &>(tree()).selectNode(codeNode(c.moved).index());
+        pressOnTree(c.key, Qt::AltModifier);
+        EXPECT_EQ(column(1), c.shown);
+        EXPECT_EQ(records(), c.records);
+        EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
 {
     openCodes({"A"});
