@@ -13,7 +13,9 @@
 //      (TableLedger);
 //   6  nothing crashes, asserts or leaks (the sanitizer build checks this);
 //   7  a list with changes since it was opened, made or saved is not
-//      replaced by New or Open without the question whether to save.
+//      replaced by New or Open without the question whether to save;
+//   8  the table shows the record of the node in bold: the code table with
+//      the root in bold, the attribute table of the bold code node's code.
 
 #include "RandomUserInteraction.h"
 #include "SavedFiles.h"
@@ -53,6 +55,7 @@ private:
     void answered(const RandomUserInteraction::Reply &reply);
     void checkTree();
     void checkRepeats();
+    void checkBoldNode();
 
     EditorDriver &m_driver;
     std::unique_ptr<TableLedger> m_ledger;
