@@ -86,6 +86,14 @@ void CodeTable::initialize()
     m_grid.setColumnCount(0);
 }
 
+std::size_t CodeTable::currentCodeRecord() const
+{
+    if (m_mode != Mode::Codes)
+        return NotFound;
+    const GridCellId cell = m_grid.currentCell();
+    return cell.isValid() ? m_rows.recordOfRow(cell.row) : NotFound;
+}
+
 // --- building ------------------------------------------------------------------
 
 void CodeTable::startTable(const char *secondHeader, const char *thirdHeader)

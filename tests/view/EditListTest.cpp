@@ -3,6 +3,7 @@
 
 #include "ViewFixture.h"
 
+#include "CodeTable.h"
 #include "CodeTreeView.h"
 #include "CrfWriter.h"
 
@@ -371,6 +372,36 @@ TEST_F(EditList, TypedTextMovesWithItsRowWhenACodeGoesToAnEnd)
         EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
         EXPECT_TRUE(ui.messages.empty());
     }
+}
+
+// The record of the code table's current row, which the commands act on.
+TEST_F(EditList, TheCurrentRowOfTheCodeTableNamesItsRecord)
+{
+    openCodes({"A", "B", "C"});
+    const auto *table = view->findChild<::CodeTable *>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->currentCodeRecord(), NotFound) << "no cell is current after Open";
+    const std::pair<GridCellId, std::size_t> cases[] = {
+        {{2, 1}, 1},
+        {{3, 2}, 2},
+        {{1, 2}, 0},
+        {{4, 1}, NotFound},  // the row of a new code
+    };
+    for (const auto &[cell, record] : cases) {
+        clickCell(cell.row, cell.column);
+        ASSERT_EQ(grid().currentCell(), cell);
+        EXPECT_EQ(table->currentCodeRecord(), record) << cell.row << "," << cell.column;
+    }
+    // The current row follows its record when another code moves past it.
+    clickCell(2, 1);
+    static_cast<CodeTreeView &>(tree()).selectNode(codeNode(2).index());
+    pressOnTree(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(bytes(codeNode(2)), "B");
+    EXPECT_EQ(table->currentCodeRecord(), 2u);
+    EXPECT_EQ(cell(grid().currentCell().row, 1), "B");
+    // The attribute table has no code rows.
+    clickNode(codeNode(0));
+    EXPECT_EQ(table->currentCodeRecord(), NotFound);
 }
 
 TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
