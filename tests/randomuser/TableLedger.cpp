@@ -301,7 +301,7 @@ void TableLedger::followListChange()
         // Bottom): it left or reached place i. The rows follow the list, so
         // each row still shows the record at its place.
         for (std::size_t j = i + 1; j < now.size(); ++j) {
-            for (const auto [from, to] : {std::pair{i, j}, std::pair{j, i}}) {
+            for (const auto &[from, to] : {std::pair{i, j}, std::pair{j, i}}) {
                 CodeList moved = listOf(m_records);
                 const CodeListChange change = moved.moveCode(from, to);
                 if (moved.records() == now) {
