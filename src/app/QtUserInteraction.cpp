@@ -9,19 +9,34 @@
 #include <QSpacerItem>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 const QString QtUserInteraction::FileFilter = QStringLiteral("GeoDB file(*.crf)");
 const QString QtUserInteraction::DefaultSuffix = QStringLiteral("crf");
 
+template<class Dialog>
+int QtUserInteraction::runOwned(std::unique_ptr<Dialog> &dialog)
+{
+    const QPointer<QDialog> alive(dialog.get());
+    const int result = runModal(*dialog);
+    if (alive)
+        return result;
+    // Deleted with its owner: nothing is left to delete.
+    static_cast<void>(dialog.release());
+    return QDialog::Rejected;
+}
+
 void QtUserInteraction::showMessage(QWidget *owner, const QString &text, Icon icon)
 {
-    runModal(*makeMessageBox(owner, text, icon));
+    auto box = makeMessageBox(owner, text, icon);
+    runOwned(box);
 }
 
 UserInteraction::Answer QtUserInteraction::askYesNoCancel(QWidget *owner, const QString &text)
 {
-    switch (runModal(*makeQuestionBox(owner, text))) {
+    auto box = makeQuestionBox(owner, text);
+    switch (runOwned(box)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -37,43 +52,43 @@ bool QtUserInteraction::askYesNo(QWidget *owner, const QString &text)
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::No);
-    return runModal(*box) == QMessageBox::Yes;
+    return runOwned(box) == QMessageBox::Yes;
 }
 
 QString QtUserInteraction::chooseOpenPath(QWidget *owner, const QString &folder)
 {
-    return chosenPath(*makeOpenDialog(owner, folder));
+    return chosenPath(makeOpenDialog(owner, folder));
 }
 
 QString QtUserInteraction::chooseSavePath(QWidget *owner, const QString &folder)
 {
-    return chosenPath(*makeSaveDialog(owner, folder));
+    return chosenPath(makeSaveDialog(owner, folder));
 }
 
 bool QtUserInteraction::askNewCodeName(QWidget *owner, std::string &name, std::string &author)
 {
-    CNewCodeNameDlg dialog(*this, owner);
-    if (runModal(dialog) != QDialog::Accepted)
+    auto dialog = std::make_unique<CNewCodeNameDlg>(*this, owner);
+    if (runOwned(dialog) != QDialog::Accepted)
         return false;
-    name = dialog.name();
-    author = dialog.author();
+    name = dialog->name();
+    author = dialog->author();
     return true;
 }
 
 bool QtUserInteraction::askRenameCode(QWidget *owner, std::string &name)
 {
-    CRenameCodeDlg dialog(*this, owner);
-    dialog.setName(name);
-    if (runModal(dialog) != QDialog::Accepted)
+    auto dialog = std::make_unique<CRenameCodeDlg>(*this, owner);
+    dialog->setName(name);
+    if (runOwned(dialog) != QDialog::Accepted)
         return false;
-    name = dialog.name();
+    name = dialog->name();
     return true;
 }
 
 void QtUserInteraction::showAbout(QWidget *owner)
 {
-    CAboutDlg dialog(owner);
-    runModal(dialog);
+    auto dialog = std::make_unique<CAboutDlg>(owner);
+    runOwned(dialog);
 }
 
 std::unique_ptr<QMessageBox> QtUserInteraction::makeMessageBox(QWidget *owner, const QString &text,
@@ -145,11 +160,11 @@ std::unique_ptr<QFileDialog> QtUserInteraction::makeFileDialog(QWidget *owner, c
     return dialog;
 }
 
-QString QtUserInteraction::chosenPath(QFileDialog &dialog)
+QString QtUserInteraction::chosenPath(std::unique_ptr<QFileDialog> dialog)
 {
-    if (runModal(dialog) != QDialog::Accepted)
+    if (runOwned(dialog) != QDialog::Accepted)
         return QString();
-    const QStringList files = dialog.selectedFiles();
+    const QStringList files = dialog->selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
 

@@ -42,7 +42,13 @@ protected:
     virtual int runModal(QDialog &dialog);
 
 private:
+    // runModal() on a dialog owned by `dialog` and by its owner window. When
+    // the window goes while the dialog is open, the dialog goes with it:
+    // `dialog` is then empty and the result is QDialog::Rejected.
+    template<class Dialog>
+    int runOwned(std::unique_ptr<Dialog> &dialog);
+
     static std::unique_ptr<QFileDialog> makeFileDialog(QWidget *owner, const QString &folder);
     static void keepCaptionReadable(QMessageBox &box);
-    QString chosenPath(QFileDialog &dialog);
+    QString chosenPath(std::unique_ptr<QFileDialog> dialog);
 };

@@ -52,7 +52,7 @@ std::size_t CodeList::appendRecord(CodeData record)
     return index;
 }
 
-void CodeList::updateCode(std::size_t index, std::string_view code, std::string_view shortcut)
+CodeListChange CodeList::updateCode(std::size_t index, std::string_view code, std::string_view shortcut)
 {
     CodeData &record = m_codes[index];
     if (record.Code != code) {
@@ -63,27 +63,37 @@ void CodeList::updateCode(std::size_t index, std::string_view code, std::string_
         m_firstIndex.add(m_codes, index);
     }
     assignText(record.Shortcut, shortcut);
+    return CodeListChange::update(index);
 }
 
 namespace {
 
-void swapDefaults(CodeData &a, CodeData &b)
+// Returns whether the values of either record changed (they differed).
+bool swapDefaults(CodeData &a, CodeData &b)
 {
-    for (int k = 1; k <= CodeData::AttributeCount; ++k)
+    bool differ = false;
+    for (int k = 1; k <= CodeData::AttributeCount; ++k) {
+        differ = differ || a.defaultValue(k) != b.defaultValue(k);
         std::swap(a.defaultValue(k), b.defaultValue(k));
+    }
+    return differ;
 }
 
 } // namespace
 
-void CodeList::handDefaults(std::string_view code, std::size_t oldFirst)
+void CodeList::handDefaults(std::string_view code, std::size_t oldFirst, CodeListChange &change)
 {
     const std::size_t first = findFirst(code);
-    if (first != NotFound && oldFirst != NotFound && first != oldFirst)
-        swapDefaults(m_codes[first], m_codes[oldFirst]);
+    if (first != NotFound && oldFirst != NotFound && first != oldFirst
+        && swapDefaults(m_codes[first], m_codes[oldFirst])) {
+        change.addChanged(first);
+        change.addChanged(oldFirst);
+    }
 }
 
-void CodeList::removeCode(std::size_t index)
+CodeListChange CodeList::removeCode(std::size_t index)
 {
+    CodeListChange change = CodeListChange::removal(index);
     m_lastFound = NotFound;
     const bool wasFirst = findFirst(m_codes[index].Code) == index;
     // A later record of the same code becomes its first, then every
@@ -92,12 +102,15 @@ void CodeList::removeCode(std::size_t index)
     CodeData removed = std::move(m_codes[index]);
     m_codes.erase(m_codes.begin() + static_cast<std::ptrdiff_t>(index));
     m_firstIndex.recordRemoved(index);
-    if (const std::size_t first = wasFirst ? findFirst(removed.Code) : NotFound; first != NotFound)
-        swapDefaults(m_codes[first], removed);
+    if (const std::size_t first = wasFirst ? findFirst(removed.Code) : NotFound;
+        first != NotFound && swapDefaults(m_codes[first], removed))
+        change.addChanged(first);
+    return change;
 }
 
-void CodeList::swapWithNext(std::size_t index)
+CodeListChange CodeList::swapWithNext(std::size_t index)
 {
+    CodeListChange change = CodeListChange::move(index, index + 1);
     m_lastFound = NotFound;
     m_firstIndex.remove(m_codes, index);
     m_firstIndex.remove(m_codes, index + 1);
@@ -105,38 +118,39 @@ void CodeList::swapWithNext(std::size_t index)
     m_firstIndex.add(m_codes, index);
     m_firstIndex.add(m_codes, index + 1);
     // Two records of one code: the one that is first now takes the defaults.
-    if (m_codes[index].Code == m_codes[index + 1].Code)
-        swapDefaults(m_codes[index], m_codes[index + 1]);
+    if (m_codes[index].Code == m_codes[index + 1].Code && swapDefaults(m_codes[index], m_codes[index + 1])) {
+        change.addChanged(index);
+        change.addChanged(index + 1);
+    }
+    return change;
 }
 
-void CodeList::moveCode(std::size_t from, std::size_t to)
+CodeListChange CodeList::moveCode(std::size_t from, std::size_t to)
 {
     if (from == to || from >= m_codes.size() || to >= m_codes.size())
-        return;
+        return {};
     if (from + 1 == to || to + 1 == from) {
-        swapWithNext(std::min(from, to));
-        return;
+        CodeListChange change = swapWithNext(std::min(from, to));
+        // The same exchange of places, said the way it was asked for.
+        change.from = from;
+        change.to = to;
+        return change;
     }
+    CodeListChange change = CodeListChange::move(from, to);
     m_lastFound = NotFound;
     const std::string code = m_codes[from].Code;
-    std::size_t oldFirst = findFirst(code);
+    const std::size_t oldFirst = findFirst(code);
     const auto at = m_codes.begin();
     if (from < to)
         std::rotate(at + std::ptrdiff_t(from), at + std::ptrdiff_t(from) + 1, at + std::ptrdiff_t(to) + 1);
     else
         std::rotate(at + std::ptrdiff_t(to), at + std::ptrdiff_t(from), at + std::ptrdiff_t(from) + 1);
-    // Where the old first record is now.
-    if (oldFirst == from)
-        oldFirst = to;
-    else if (from < to && oldFirst > from && oldFirst <= to)
-        --oldFirst;
-    else if (to < from && oldFirst >= to && oldFirst < from)
-        ++oldFirst;
     m_firstIndex.clear();
-    handDefaults(code, oldFirst);
+    handDefaults(code, change.indexAfter(oldFirst), change);
+    return change;
 }
 
-std::vector<std::size_t> CodeList::sortByCode()
+CodeListChange CodeList::sortByCode()
 {
     std::vector<std::size_t> order(m_codes.size());
     std::iota(order.begin(), order.end(), std::size_t(0));
@@ -153,7 +167,7 @@ std::vector<std::size_t> CodeList::sortByCode()
     m_codes = std::move(sorted);
     m_firstIndex.clear();
     m_lastFound = NotFound;
-    return newIndex;
+    return CodeListChange::sort(std::move(newIndex));
 }
 
 bool CodeList::setDefaultAt(std::size_t index, int k, std::string_view value)

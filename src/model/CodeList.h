@@ -2,6 +2,7 @@
 
 #include "CodeData.h"
 #include "CodeIndex.h"
+#include "CodeListChange.h"
 #include "NotFound.h"
 
 #include <cstddef>
@@ -40,26 +41,30 @@ public:
     // Adds a whole record, defaults included, at the end. Returns its index.
     std::size_t appendRecord(CodeData record);
 
+    // Each change of the records below gives its change record
+    // (CodeListChange.h): what moved where, and whose values changed.
+
     // Replaces code and shortcut of the record at index; its defaults stay.
-    void updateCode(std::size_t index, std::string_view code, std::string_view shortcut);
+    CodeListChange updateCode(std::size_t index, std::string_view code, std::string_view shortcut);
 
     // The default values of a repeated code belong to the code: its first
     // record holds them, as reading leaves them. Removing, moving and
     // sorting records hand them to the record that is first afterwards.
 
     // Removes the record at index; the records after it move up by one.
-    void removeCode(std::size_t index);
+    CodeListChange removeCode(std::size_t index);
 
     // The records at index and index + 1 change places.
-    void swapWithNext(std::size_t index);
+    CodeListChange swapWithNext(std::size_t index);
 
     // The record at `from` moves to `to`; the records between move up or
     // down by one.
-    void moveCode(std::size_t from, std::size_t to);
+    CodeListChange moveCode(std::size_t from, std::size_t to);
 
     // Orders the records by code, byte by byte; records with the same code
-    // keep their order. Returns the new index of each old index.
-    std::vector<std::size_t> sortByCode();
+    // keep their order. The change's newIndex gives each old index its new
+    // one.
+    CodeListChange sortByCode();
 
     // Sets default k (1..8) of the first record whose code equals `code`.
     // No matching record, or k outside 1..8: nothing changes.
@@ -80,8 +85,9 @@ public:
 
 private:
     // The first record of `code` was at `oldFirst` (counted after the
-    // change) and may no longer be: its defaults go to the new first one.
-    void handDefaults(std::string_view code, std::size_t oldFirst);
+    // change) and may no longer be: its defaults go to the new first one,
+    // and both records join the change's changed records.
+    void handDefaults(std::string_view code, std::size_t oldFirst, CodeListChange &change);
 
     // findFirst, trying the record after `previous` (or the first record,
     // for NotFound) before the index.

@@ -105,6 +105,8 @@ QWidget *CGridCtrl::editor() const { return d->editor(); }
 void CGridCtrl::discardEditor() { d->discardEditor(); }
 void CGridCtrl::setEndEditHandler(EndEditHandler handler) { d->setEndEditHandler(std::move(handler)); }
 bool CGridCtrl::runEndEditStep() { return d->runEndEditStep(); }
+bool CGridCtrl::isResizing() const { return d->isResizing(); }
+void CGridCtrl::moveRow(int from, int to) { d->moveRow(from, to); }
 
 QWidget *CGridCtrl::cellSurface(int row, int column) const { return d->cellSurface(row, column); }
 QRect CGridCtrl::cellRect(int row, int column) const { return d->cellRect(row, column); }

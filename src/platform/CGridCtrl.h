@@ -69,6 +69,10 @@ public:
     // Two rows change places, with their cells, heights, selection and the
     // current cell.
     void swapRows(int first, int second);
+    // The row at `from` goes to `to`, with its cells, height, selection and
+    // the current cell; the rows between move by one place. One step,
+    // however far the row goes.
+    void moveRow(int from, int to);
 
     // --- cells -----------------------------------------------------------
     // A cell that does not exist reads as "".
@@ -132,6 +136,11 @@ public:
     // runs does nothing and returns true.
     void setEndEditHandler(EndEditHandler handler);
     bool runEndEditStep();
+    // Whether the step runs because the control is being resized. The
+    // window is then in the middle of its layout, which a modal window's
+    // event loop must not run inside: the owner shows what it has to say
+    // once the resize is over.
+    bool isResizing() const;
 
     // --- for tests and for the owner's layout -----------------------------
     // The widget that shows the cell (viewport, one of the headers or the

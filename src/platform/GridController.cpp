@@ -150,6 +150,13 @@ void GridController::swapRows(int first, int second)
     cellsMoved();
 }
 
+void GridController::moveRow(int from, int to)
+{
+    OwnScroll own(*this);
+    m_model->moveRowTo(from, to);
+    cellsMoved();
+}
+
 void GridController::setFixedRowCount(int rows)
 {
     closeEditor(false);
@@ -601,8 +608,10 @@ void GridController::menuKeyPressed()
 
 void GridController::ownerResized()
 {
-    if (!isOwnScroll())
+    if (!isOwnScroll()) {
+        const QScopedValueRollback<bool> resizing(m_resizing, true);
         runEndEditStep();
+    }
     OwnScroll own(*this);
     m_view->setGeometry(m_owner->rect());
     if (m_widthBase > 0)

@@ -43,6 +43,7 @@ public:
     void appendSourcedRows(int count, int height);
     void removeRow(int row);
     void swapRows(int first, int second);
+    void moveRow(int from, int to);
     void setFixedRowCount(int rows);
     void setFixedColumnCount(int columns);
     void deleteAllItems();
@@ -75,6 +76,7 @@ public:
     bool runEndEditStep();
     // The owner widget was resized: the step runs, then the table is laid out.
     void ownerResized();
+    bool isResizing() const { return m_resizing; }
 
     // --- for tests ---------------------------------------------------------------
     QWidget *cellSurface(int row, int column) const;
@@ -139,6 +141,7 @@ private:
     bool m_inStep = false;
     CGridCtrl::EndEditHandler m_endEditHandler;
     bool m_resetting = false;
+    bool m_resizing = false;
     int m_widthBase = 0;
 };
 

@@ -192,6 +192,13 @@ void GridModel::swapRows(int first, int second)
         moveRow(second - 1, first);  // and second where first stood
 }
 
+void GridModel::moveRowTo(int from, int to)
+{
+    if (from == to || std::min(from, to) < m_fixedRows || std::max(from, to) >= gridRows())
+        return;
+    moveRow(from, to > from ? to + 1 : to);
+}
+
 bool GridModel::contains(int row, int column) const
 {
     return row >= 0 && column >= 0 && row < gridRows() && column < m_columns;

@@ -44,6 +44,9 @@ public:
     void removeRow(int row);
     // The two rows change places; persistent indexes go with their rows.
     void swapRows(int first, int second);
+    // The row at `from` goes to `to` and the rows between move by one, in
+    // one step; persistent indexes go with their rows.
+    void moveRowTo(int from, int to);
 
     // --- cells ---------------------------------------------------------------
     bool contains(int row, int column) const;

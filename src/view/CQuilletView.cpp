@@ -198,7 +198,7 @@ void CQuilletView::markShownTable(const QModelIndex &node)
         m_grid->setTableName(QStringLiteral("Code table"));
         return;
     }
-    const std::size_t record = m_table->shownRecord();
+    const std::size_t record = m_table->chosenRecord();
     m_tree->markShownNode(node.isValid() ? node : record == NotFound ? QModelIndex() : m_treeModel->codeIndex(record));
     m_grid->setTableName(QStringLiteral("Attributes of %1").arg(TextCodec::toDisplay(m_table->lastShownCode())));
 }

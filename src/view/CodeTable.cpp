@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -75,11 +76,12 @@ CodeTable::CodeTable(EditedCodeList &codes, CGridCtrl &grid, UserInteraction &ui
     });
     connect(&codes, &EditedCodeList::reset, this, &CodeTable::showCodes);
     connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
-        m_shownRecordRemoved = shownRecord() == index;
+        // The attribute table stands for the chosen record, and shows the
+        // values of its code's first record: when either goes, it gives way
+        // to the code table.
+        m_shownRecordRemoved = shownRecord() == index || chosenRecord() == index;
     });
-    connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTable::followRemovedCode);
-    connect(&codes, &EditedCodeList::codeMoved, this, &CodeTable::followMovedCode);
-    connect(&codes, &EditedCodeList::codesSorted, this, &CodeTable::followSortedCodes);
+    connect(&codes, &EditedCodeList::changed, this, &CodeTable::followChange);
 }
 
 void CodeTable::initialize()
@@ -91,6 +93,14 @@ void CodeTable::initialize()
     m_grid.setColumnsCollapsible(true);
     m_grid.setRowCount(0);
     m_grid.setColumnCount(0);
+}
+
+std::size_t CodeTable::currentCodeRecord() const
+{
+    if (m_mode != Mode::Codes)
+        return NotFound;
+    const GridCellId cell = m_grid.currentCell();
+    return cell.isValid() ? m_rows.recordOfRow(cell.row) : NotFound;
 }
 
 // --- building ------------------------------------------------------------------
@@ -125,6 +135,7 @@ void CodeTable::showAttributes(std::size_t record)
     m_mode = Mode::Attributes;
     m_rows.clear();
     startTable("Attribute Name", "Default Value");
+    m_chosenRecord = record < m_codes.count() ? record : NotFound;
     m_shownRecord = record < m_codes.count() ? m_codes.list().findFirst(m_codes.recordAt(record).Code) : NotFound;
     if (m_shownRecord != NotFound) {
         const CodeData &record = m_codes.recordAt(m_shownRecord);
@@ -199,8 +210,10 @@ bool CodeTable::endCodeRowEdit(int row, int column)
 
     // The code is checked through whichever cell the row is left by: a
     // repeated code would have attribute edits of the second reach the first.
+    // Only a code the user typed or changed is checked: a row that shows its
+    // record's code as read or committed is never refused for repeating.
     const std::string code = m_grid.cellText(row, 1);
-    if ((column == 1 || !code.empty()) && isDuplicateCode(code, row)) {
+    if ((column == 1 || !code.empty()) && !isUnchangedCode(row, code) && isDuplicateCode(code, row)) {
         rejectCode(row);
         return false;
     }
@@ -241,8 +254,36 @@ bool CodeTable::isDuplicateCode(const std::string &code, int row) const
 
 void CodeTable::refuseText(int row, int column, const std::string &message, const QString &text)
 {
-    m_ui.showMessage(m_grid.window(), QString::fromStdString(message), UserInteraction::Icon::Warning);
-    if (row <= 0 || row >= m_grid.rowCount())
+    if (!m_grid.isResizing()) {
+        showRefusal(m_mode, row, column, QString::fromStdString(message), text);
+        return;
+    }
+    // The window is laying itself out: the message box, whose event loop
+    // would run further resizes inside this one, comes once it is done.
+    if (std::exchange(m_refusalWaiting, true))
+        return;
+    QTimer::singleShot(0, this, [this, mode = m_mode, row, column, message = QString::fromStdString(message), text] {
+        m_refusalWaiting = false;
+        showRefusal(mode, row, column, message, text);
+    });
+}
+
+bool CodeTable::isUnchangedCode(int row, const std::string &code) const
+{
+    const std::size_t record = m_rows.recordOfRow(row);
+    return record < m_codes.count() && m_codes.recordAt(record).Code == code;
+}
+
+void CodeTable::rejectCode(int row)
+{
+    refuseText(row, 1, IllegalCodeName);
+}
+
+void CodeTable::showRefusal(Mode mode, int row, int column, const QString &message, const QString &text)
+{
+    m_ui.showMessage(m_grid.window(), message, UserInteraction::Icon::Warning);
+    // The table may have been rebuilt while the message was open.
+    if (m_mode != mode || row <= 0 || row >= m_grid.rowCount())
         return;
     m_grid.setFocus();
     m_grid.editCell(row, column);
@@ -250,22 +291,39 @@ void CodeTable::refuseText(int row, int column, const std::string &message, cons
         editor->setText(text);
 }
 
-void CodeTable::rejectCode(int row)
-{
-    m_ui.showMessage(m_grid.window(), QString::fromLatin1(IllegalCodeName), UserInteraction::Icon::Warning);
-    m_grid.setFocus();
-    m_grid.editCell(row, 1);
-}
-
 // --- following the code list ---------------------------------------------------------
 
-void CodeTable::showFirstOfShownCode()
+void CodeTable::followChange(const CodeListChange &change)
 {
-    if (m_shownRecord < m_codes.count())
-        m_shownRecord = m_codes.list().findFirst(m_codes.recordAt(m_shownRecord).Code);
+    using Kind = CodeListChange::Kind;
+    switch (change.kind) {
+    case Kind::Remove:
+        followRemovedCode(change);
+        return;
+    case Kind::Move:
+        followMovedCode(change);
+        return;
+    case Kind::Sort:
+        followSortedCodes(change);
+        return;
+    case Kind::None:
+    case Kind::Insert:   // committed from a row the table has already
+    case Kind::Update:   // rows read from the list show it; typed rows hold it
+    case Kind::Replace:  // rebuilt on reset()
+        return;
+    }
 }
 
-void CodeTable::followRemovedCode(std::size_t index)
+void CodeTable::followShownRecord(const CodeListChange &change)
+{
+    m_chosenRecord = change.indexAfter(m_chosenRecord);
+    // The values shown are those of the chosen code's first record, which
+    // may be another copy now.
+    m_shownRecord = m_chosenRecord < m_codes.count() ? m_codes.list().findFirst(m_codes.recordAt(m_chosenRecord).Code)
+                                                     : change.indexAfter(m_shownRecord);
+}
+
+void CodeTable::followRemovedCode(const CodeListChange &change)
 {
     if (std::exchange(m_shownRecordRemoved, false)) {
         // The attributes of a code that is gone give way to the codes.
@@ -273,50 +331,38 @@ void CodeTable::followRemovedCode(std::size_t index)
         return;
     }
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord != NotFound && m_shownRecord > index)
-            --m_shownRecord;
-        showFirstOfShownCode();
+        followShownRecord(change);
         return;
     }
-    const int row = m_rows.rowOfRecord(index);
-    m_rows.recordRemoved(row, index);
+    const int row = m_rows.rowOfRecord(change.from);
+    m_rows.recordRemoved(row, change);
     if (row <= 0)
         return;
     m_grid.removeRow(row);
     renumberStoredRows(row, m_grid.rowCount() - 1);
 }
 
-void CodeTable::followMovedCode(std::size_t from, std::size_t to)
+void CodeTable::followMovedCode(const CodeListChange &change)
 {
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord == from)
-            m_shownRecord = to;
-        else if (from < to && m_shownRecord > from && m_shownRecord <= to)
-            --m_shownRecord;
-        else if (to < from && m_shownRecord >= to && m_shownRecord < from)
-            ++m_shownRecord;
-        showFirstOfShownCode();
+        followShownRecord(change);
         return;
     }
     // Rows keep their records; the records changed places, and the rows
-    // with them, cells typed into included: the moved row passes the rows
-    // between one by one.
-    const int first = m_rows.rowOfRecord(from);
-    const int last = m_rows.rowOfRecord(to);
+    // with them, cells typed into included.
+    const int first = m_rows.rowOfRecord(change.from);
+    const int last = m_rows.rowOfRecord(change.to);
     if (first <= 0 || last <= 0)
         return;
-    const int step = first < last ? 1 : -1;
-    for (int row = first; row != last; row += step)
-        m_grid.swapRows(row, row + step);
-    m_rows.recordMoved(first, last, from, to);
+    m_grid.moveRow(first, last);
+    m_rows.recordMoved(first, last, change);
     renumberStoredRows(std::min(first, last), std::max(first, last));
 }
 
-void CodeTable::followSortedCodes(const std::vector<std::size_t> &newIndex)
+void CodeTable::followSortedCodes(const CodeListChange &change)
 {
     if (m_mode == Mode::Attributes) {
-        if (m_shownRecord < newIndex.size())
-            m_shownRecord = newIndex[m_shownRecord];
+        followShownRecord(change);
         return;
     }
     // The end-of-edit step ran before the sort: no row holds anything that

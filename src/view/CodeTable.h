@@ -21,6 +21,7 @@
 
 class CGridCtrl;
 class EditedCodeList;
+struct CodeListChange;
 class QPoint;
 class UserInteraction;
 struct GridCellId;
@@ -38,8 +39,15 @@ public:
     void initialize();
 
     Mode mode() const { return m_mode; }
-    // The record whose attributes are shown, or NotFound.
+    // The record whose attributes are shown, or NotFound: the first record
+    // of the code, which holds the code's values.
     std::size_t shownRecord() const { return m_mode == Mode::Attributes ? m_shownRecord : NotFound; }
+    // The record whose node was chosen for the attribute table (a later copy
+    // of a repeated code shows its first copy's values), or NotFound.
+    std::size_t chosenRecord() const { return m_mode == Mode::Attributes ? m_chosenRecord : NotFound; }
+    // The record of the code table's current row; NotFound when no cell is
+    // current, for the row of a new code, and in the attribute table.
+    std::size_t currentCodeRecord() const;
     // The code of the last attribute table built.
     const std::string &lastShownCode() const { return m_lastShownCode; }
 
@@ -74,6 +82,9 @@ private:
 
     // Whether a "Code" cell of another row than `row` shows `code`.
     bool isDuplicateCode(const std::string &code, int row) const;
+    // Whether the code of row `row` is the code its record holds: read or
+    // committed, and not changed since.
+    bool isUnchangedCode(int row, const std::string &code) const;
     // Turns down the code in row `row`: the message, then the editor open
     // again on the row's "Code" cell.
     void rejectCode(int row);
@@ -81,15 +92,20 @@ private:
     // again on the cell, with `text` when the edit's text never reached the
     // cell.
     void refuseText(int row, int column, const std::string &message, const QString &text = QString());
+    // The refusal on screen, unless the table shown is no longer the one
+    // of `mode` or has no row `row` any more.
+    void showRefusal(Mode mode, int row, int column, const QString &message, const QString &text);
 
     void startTable(const char *secondHeader, const char *thirdHeader);
 
     // Following the code list.
-    void followRemovedCode(std::size_t index);
-    void followMovedCode(std::size_t from, std::size_t to);
-    void followSortedCodes(const std::vector<std::size_t> &newIndex);
-    // The record shown is the first of its code, which holds the code's values.
-    void showFirstOfShownCode();
+    void followChange(const CodeListChange &change);
+    void followRemovedCode(const CodeListChange &change);
+    void followMovedCode(const CodeListChange &change);
+    void followSortedCodes(const CodeListChange &change);
+    // The chosen record follows the change; the record shown is the first
+    // of its code, which holds the code's values.
+    void followShownRecord(const CodeListChange &change);
     void renumberStoredRows(int fromRow, int toRow);
 
     EditedCodeList &m_codes;
@@ -99,6 +115,9 @@ private:
     QFont m_font;
     Mode m_mode = Mode::Codes;
     std::size_t m_shownRecord = NotFound;
+    std::size_t m_chosenRecord = NotFound;
     bool m_shownRecordRemoved = false;
+    // A refusal waits for the end of a resize to be shown.
+    bool m_refusalWaiting = false;
     std::string m_lastShownCode;
 };

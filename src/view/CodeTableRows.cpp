@@ -1,5 +1,6 @@
 #include "CodeTableRows.h"
 
+#include "CodeListChange.h"
 #include "EditedCodeList.h"
 
 #include <algorithm>
@@ -49,17 +50,15 @@ void CodeTableRows::setRecordOfRow(int row, std::size_t record)
     m_records[std::size_t(row)] = record;
 }
 
-void CodeTableRows::recordRemoved(int row, std::size_t record)
+void CodeTableRows::recordRemoved(int row, const CodeListChange &change)
 {
     if (row >= 0 && std::size_t(row) < m_records.size())
         m_records.erase(m_records.begin() + row);
-    for (std::size_t &shown : m_records) {
-        if (shown != NotFound && shown > record)
-            --shown;
-    }
+    for (std::size_t &shown : m_records)
+        shown = change.indexAfter(shown);
 }
 
-void CodeTableRows::recordMoved(int fromRow, int toRow, std::size_t from, std::size_t to)
+void CodeTableRows::recordMoved(int fromRow, int toRow, const CodeListChange &change)
 {
     const auto row = [this](int r) { return m_records.begin() + r; };
     if (fromRow <= 0 || toRow <= 0 || std::size_t(std::max(fromRow, toRow)) >= m_records.size())
@@ -68,16 +67,8 @@ void CodeTableRows::recordMoved(int fromRow, int toRow, std::size_t from, std::s
         std::rotate(row(fromRow), row(fromRow) + 1, row(toRow) + 1);
     else
         std::rotate(row(toRow), row(fromRow), row(fromRow) + 1);
-    for (std::size_t &shown : m_records) {
-        if (shown == NotFound)
-            continue;
-        if (shown == from)
-            shown = to;
-        else if (from < to && shown > from && shown <= to)
-            --shown;
-        else if (to < from && shown >= to && shown < from)
-            ++shown;
-    }
+    for (std::size_t &shown : m_records)
+        shown = change.indexAfter(shown);
 }
 
 std::string CodeTableRows::cellText(int row, int column) const

@@ -20,6 +20,7 @@
 
 class QFont;
 class EditedCodeList;
+struct CodeListChange;
 
 class CodeTableRows : public GridRowSource
 {
@@ -43,11 +44,11 @@ public:
     // The row that shows the record, or -1.
     int rowOfRecord(std::size_t record) const;
     void setRecordOfRow(int row, std::size_t record);
-    // The record has left the list and its row the table.
-    void recordRemoved(int row, std::size_t record);
-    // The record moved from `from` to `to` in the list, and its row from
-    // `fromRow` to `toRow` in the table; the rows between moved by one.
-    void recordMoved(int fromRow, int toRow, std::size_t from, std::size_t to);
+    // The change's record has left the list and its row the table.
+    void recordRemoved(int row, const CodeListChange &change);
+    // The change's record moved in the list, and its row from `fromRow` to
+    // `toRow` in the table; the rows between moved by one.
+    void recordMoved(int fromRow, int toRow, const CodeListChange &change);
 
     // --- GridRowSource ---------------------------------------------------------
     std::string cellText(int row, int column) const override;

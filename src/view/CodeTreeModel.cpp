@@ -14,10 +14,7 @@ CodeTreeModel::CodeTreeModel(const EditedCodeList &codes, QObject *parent)
         changing();
         beginResetModel();
     });
-    connect(&codes, &EditedCodeList::reset, this, [this] {
-        endResetModel();
-        m_changing = false;
-    });
+    connect(&codes, &EditedCodeList::changed, this, &CodeTreeModel::afterChange);
     connect(&codes, &EditedCodeList::rootAboutToBeAdded, this, [this] {
         beginInsertRows(QModelIndex(), 0, 0);
     });
@@ -26,28 +23,21 @@ CodeTreeModel::CodeTreeModel(const EditedCodeList &codes, QObject *parent)
         changing();
         beginInsertRows(rootIndex(), int(code), int(code));
     });
-    connect(&codes, &EditedCodeList::codeInserted, this, &CodeTreeModel::afterInsert);
     connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this, changing](std::size_t code) {
         changing();
         beginRemoveRows(rootIndex(), int(code), int(code));
     });
-    connect(&codes, &EditedCodeList::codeRemoved, this, &CodeTreeModel::afterRemove);
     connect(&codes, &EditedCodeList::codeAboutToMove, this, [this, changing](std::size_t from, std::size_t to) {
         // Qt names the place before which the row goes, in the old order.
         const int before = int(to > from ? to + 1 : to);
         changing();
         beginMoveRows(rootIndex(), int(from), int(from), rootIndex(), before);
     });
-    connect(&codes, &EditedCodeList::codeMoved, this, &CodeTreeModel::afterMove);
     connect(&codes, &EditedCodeList::codesAboutToBeSorted, this, [this, changing] {
         changing();
         emit layoutAboutToBeChanged();
     });
-    connect(&codes, &EditedCodeList::codesSorted, this, &CodeTreeModel::afterSort);
-    connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t code) {
-        const QModelIndex node = codeIndex(code);
-        emit dataChanged(node, node, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
-    });
+
     connect(&codes, &EditedCodeList::nameChanged, this, [this] {
         const QModelIndex root = rootIndex();
         if (root.isValid())
@@ -62,8 +52,7 @@ void CodeTreeModel::setImages(const TreeImages::Set &images)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
 }
 
-template<class NewCode>
-void CodeTreeModel::moveNodeIndexes(NewCode newCode, bool codeNodesToo)
+void CodeTreeModel::moveNodeIndexes(const CodeListChange &change, bool codeNodesToo)
 {
     const QModelIndexList indexes = persistentIndexList();
     QModelIndexList from;
@@ -74,7 +63,7 @@ void CodeTreeModel::moveNodeIndexes(NewCode newCode, bool codeNodesToo)
             continue;
         const std::size_t oldCode = attribute ? std::size_t(index.internalId() - FirstAttributeId)
                                               : std::size_t(index.row());
-        const std::size_t code = newCode(oldCode);
+        const std::size_t code = change.indexAfter(oldCode);
         if (code == oldCode)
             continue;
         from << index;
@@ -89,42 +78,40 @@ void CodeTreeModel::moveNodeIndexes(NewCode newCode, bool codeNodesToo)
         changePersistentIndexList(from, to);
 }
 
-void CodeTreeModel::afterInsert(std::size_t inserted)
+void CodeTreeModel::afterChange(const CodeListChange &change)
 {
-    endInsertRows();
-    moveNodeIndexes([inserted](std::size_t code) { return code < inserted ? code : code + 1; }, false);
+    using Kind = CodeListChange::Kind;
+    switch (change.kind) {
+    case Kind::None:
+        return;
+    case Kind::Replace:
+        endResetModel();
+        break;
+    case Kind::Insert:
+        endInsertRows();
+        moveNodeIndexes(change, false);
+        break;
+    case Kind::Remove:
+        endRemoveRows();
+        moveNodeIndexes(change, false);
+        break;
+    case Kind::Move:
+        endMoveRows();
+        moveNodeIndexes(change, false);
+        break;
+    case Kind::Sort:
+        moveNodeIndexes(change, true);
+        emit layoutChanged();
+        break;
+    case Kind::Update:
+        break;
+    }
     m_changing = false;
-}
-
-void CodeTreeModel::afterRemove(std::size_t removed)
-{
-    endRemoveRows();
-    moveNodeIndexes([removed](std::size_t code) {
-        return code < removed ? code : code == removed ? NotFound : code - 1;
-    }, false);
-    m_changing = false;
-}
-
-void CodeTreeModel::afterMove(std::size_t from, std::size_t to)
-{
-    endMoveRows();
-    moveNodeIndexes([from, to](std::size_t code) {
-        if (code == from)
-            return to;
-        if (from < to && code > from && code <= to)
-            return code - 1;
-        if (to < from && code >= to && code < from)
-            return code + 1;
-        return code;
-    }, false);
-    m_changing = false;
-}
-
-void CodeTreeModel::afterSort(const std::vector<std::size_t> &newIndex)
-{
-    moveNodeIndexes([&newIndex](std::size_t code) { return code < newIndex.size() ? newIndex[code] : code; }, true);
-    emit layoutChanged();
-    m_changing = false;
+    // Nodes whose code changed show it.
+    for (std::size_t code : change.changed) {
+        const QModelIndex node = codeIndex(code);
+        emit dataChanged(node, node, {Qt::DisplayRole, Qt::EditRole, Qt::UserRole});
+    }
 }
 
 CodeTreeModel::NodeKind CodeTreeModel::kind(const QModelIndex &index) const

@@ -11,6 +11,7 @@
 // painting; Qt::EditRole whole), its image, and its bytes (Qt::UserRole, a
 // QByteArray).
 
+#include "CodeListChange.h"
 #include "TreeImages.h"
 
 #include <QAbstractItemModel>
@@ -69,16 +70,13 @@ private:
     static constexpr quintptr CodeId = 1;
     static constexpr quintptr FirstAttributeId = 2;
 
-    void afterInsert(std::size_t code);
-    void afterRemove(std::size_t code);
-    void afterMove(std::size_t from, std::size_t to);
-    void afterSort(const std::vector<std::size_t> &newIndex);
+    // Ends the change that the list announced before it.
+    void afterChange(const CodeListChange &change);
     // Persistent attribute indexes hang on their code's position, which
-    // Qt does not update when a code above them moves: `newCode` maps an old
-    // position to the new one (NotFound: gone). With `codeNodesToo` the code
+    // Qt does not update when a code above them moves: they follow the
+    // change's indexAfter (NotFound: gone). With `codeNodesToo` the code
     // nodes' persistent indexes are moved as well (a change of layout).
-    template<class NewCode>
-    void moveNodeIndexes(NewCode newCode, bool codeNodesToo);
+    void moveNodeIndexes(const CodeListChange &change, bool codeNodesToo);
 
     const EditedCodeList &m_codes;
     TreeImages::Set m_images;

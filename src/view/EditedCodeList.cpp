@@ -45,8 +45,7 @@ std::optional<TextRefusal> EditedCodeList::startNew(const std::string &name, con
     m_list.filePath.clear();
     setEncoding(ListEncoding::forNewList());
     m_rootTitles = {name};
-    m_modified = false;
-    emit reset();
+    announce(CodeListChange::replacement(), false);
     return std::nullopt;
 }
 
@@ -59,8 +58,7 @@ CrfLoadResult EditedCodeList::load(const std::string &path)
     m_rootTitles = result.names;
     if (m_rootTitles.empty() && m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
-    m_modified = false;
-    emit reset();
+    announce(CodeListChange::replacement(), false);
     return result;
 }
 
@@ -74,8 +72,7 @@ std::optional<TextRefusal> EditedCodeList::restore(CodeList list, std::optional<
     m_rootTitles.clear();
     if (!m_list.name.empty() || m_list.count() > 0)
         m_rootTitles.push_back(m_list.name);
-    m_modified = true;
-    emit reset();
+    announce(CodeListChange::replacement());
     return std::nullopt;
 }
 
@@ -85,6 +82,18 @@ void EditedCodeList::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged();
+}
+
+void EditedCodeList::announce(const CodeListChange &change, bool modified)
+{
+    // Followers read the flag as it is after the change.
+    const bool flagChanges = modified != m_modified;
+    m_modified = modified;
+    emit changed(change);
+    if (change.kind == CodeListChange::Kind::Replace)
+        emit reset();
+    if (flagChanges)
+        emit modifiedChanged();
 }
 
 void EditedCodeList::setFilePath(const std::string &path)
@@ -107,8 +116,7 @@ std::optional<TextRefusal> EditedCodeList::appendCode(const std::string &code, c
     const std::size_t index = m_list.count();
     emit codeAboutToBeInserted(index);
     m_list.appendCode(code, shortcut);
-    m_modified = true;
-    emit codeInserted(index);
+    announce(CodeListChange::insertion(index));
     return std::nullopt;
 }
 
@@ -120,9 +128,7 @@ std::optional<TextRefusal> EditedCodeList::updateCode(std::size_t index, const s
         return std::nullopt;
     if (auto refused = codeRefusal(code, shortcut))
         return refused;
-    m_list.updateCode(index, code, shortcut);
-    m_modified = true;
-    emit codeChanged(index);
+    announce(m_list.updateCode(index, code, shortcut));
     return std::nullopt;
 }
 
@@ -132,17 +138,14 @@ std::optional<TextRefusal> EditedCodeList::setDefault(std::size_t index, int k, 
         return refused;
     if (!m_list.setDefaultAt(index, k, value))
         return std::nullopt;
-    m_modified = true;
-    emit codeChanged(index);
+    announce(CodeListChange::update(index));
     return std::nullopt;
 }
 
 void EditedCodeList::removeCode(std::size_t index)
 {
     emit codeAboutToBeRemoved(index);
-    m_list.removeCode(index);
-    m_modified = true;
-    emit codeRemoved(index);
+    announce(m_list.removeCode(index));
 }
 
 void EditedCodeList::moveCode(std::size_t from, std::size_t to)
@@ -150,17 +153,13 @@ void EditedCodeList::moveCode(std::size_t from, std::size_t to)
     if (from == to || from >= count() || to >= count())
         return;
     emit codeAboutToMove(from, to);
-    m_list.moveCode(from, to);
-    m_modified = true;
-    emit codeMoved(from, to);
+    announce(m_list.moveCode(from, to));
 }
 
 void EditedCodeList::sortByCode()
 {
     emit codesAboutToBeSorted();
-    const std::vector<std::size_t> newIndex = m_list.sortByCode();
-    m_modified = true;
-    emit codesSorted(newIndex);
+    announce(m_list.sortByCode());
 }
 
 std::optional<TextRefusal> EditedCodeList::setName(const std::string &name)
@@ -170,11 +169,14 @@ std::optional<TextRefusal> EditedCodeList::setName(const std::string &name)
         return std::nullopt;
     if (auto refused = refusal(CodeRules::TextField::Name, name))
         return refused;
+    const bool flagChanges = name != m_list.name && !m_modified;
     if (name != m_list.name)
         m_modified = true;
     m_list.name = name;
     if (!m_rootTitles.empty())
         m_rootTitles.front() = name;
     emit nameChanged();
+    if (flagChanges)
+        emit modifiedChanged();
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 // neither keeps codes of its own.
 
 #include "CodeList.h"
+#include "CodeListChange.h"
 #include "CodeRules.h"
 #include "CrfLoader.h"
 #include "ListEncoding.h"
@@ -84,23 +85,22 @@ public:
     std::optional<TextRefusal> setName(const std::string &name);
 
 signals:
-    // Each change comes as a pair: before it, once nothing has changed yet,
-    // and after it.
+    // A change of the records is announced before it, once nothing has
+    // changed yet, and after it with its change record (CodeListChange.h):
+    // what went where and whose values changed. Followers map the indexes
+    // they keep with CodeListChange::indexAfter.
     void rootAboutToBeAdded();
     void rootAdded();
     void codeAboutToBeInserted(std::size_t index);
-    void codeInserted(std::size_t index);
     void codeAboutToBeRemoved(std::size_t index);
-    void codeRemoved(std::size_t index);
     void codeAboutToMove(std::size_t from, std::size_t to);
-    void codeMoved(std::size_t from, std::size_t to);
-    // The codes change order; `newIndex` gives each old index its new one.
     void codesAboutToBeSorted();
-    void codesSorted(const std::vector<std::size_t> &newIndex);
     void aboutToReset();
+    // After every change of the records: inserted, updated, removed, moved,
+    // sorted, and (kind Replace, right before reset()) a whole new list.
+    void changed(const CodeListChange &change);
+    // The list was replaced: a new one, a file loaded, work restored.
     void reset();
-    // Code, shortcut or a default value of one record changed.
-    void codeChanged(std::size_t index);
     void nameChanged();
     // setModified and setFilePath changed them.
     void modifiedChanged();
@@ -108,6 +108,10 @@ signals:
 
 private:
     void setEncoding(const ListEncoding &encoding);
+    // The one way every change of the records is announced: the modified
+    // flag takes its new value, the change record goes out (for a replaced
+    // list followed by reset()), and modifiedChanged when the flag changed.
+    void announce(const CodeListChange &change, bool modified = true);
 
     CodeList m_list;
     ListEncoding m_encoding;

@@ -1,5 +1,6 @@
 #include "RecoveryJournalFollower.h"
 
+#include "CodeListChange.h"
 #include "EditedCodeList.h"
 #include "PathBytes.h"
 
@@ -22,42 +23,18 @@ RecoveryJournalFollower::RecoveryJournalFollower(const EditedCodeList &codes, co
     connect(&m_flushTimer, &QTimer::timeout, this, &RecoveryJournalFollower::flush);
 
     connect(&codes, &EditedCodeList::reset, this, &RecoveryJournalFollower::followReset);
-    connect(&codes, &EditedCodeList::codeInserted, this, [this](std::size_t index) {
-        follow([this, index] { return m_writer.writeInsert(index, m_codes.recordAt(index)); });
-    });
-    connect(&codes, &EditedCodeList::codeChanged, this, [this](std::size_t index) {
-        follow([this, index] { return m_writer.writeUpdate(index, m_codes.recordAt(index)); });
-    });
-    // Removing or moving a repeated code can hand the code's values to the
-    // copy that is first now: the copies of that code are recorded again.
-    connect(&codes, &EditedCodeList::codeAboutToBeRemoved, this, [this](std::size_t index) {
-        m_changingCode = m_codes.recordAt(index).Code;
-    });
-    connect(&codes, &EditedCodeList::codeRemoved, this, [this](std::size_t index) {
-        follow([this, index]() -> std::optional<std::string> {
-            if (auto error = m_writer.writeRemove(index))
-                return error;
-            return writeCopiesOf(m_changingCode, 1);
-        });
-    });
-    connect(&codes, &EditedCodeList::codeMoved, this, [this](std::size_t from, std::size_t to) {
-        follow([this, from, to]() -> std::optional<std::string> {
-            if (auto error = m_writer.writeMove(from, to))
-                return error;
-            return writeCopiesOf(m_codes.recordAt(to).Code, 2);
-        });
-    });
-    connect(&codes, &EditedCodeList::codesSorted, this, [this] {
-        follow([this] { return writeSnapshot(); });
-    });
+    connect(&codes, &EditedCodeList::changed, this, &RecoveryJournalFollower::followChange);
     connect(&codes, &EditedCodeList::nameChanged, this, [this] {
         follow([this] { return m_writer.writeName(m_codes.list().name); });
     });
     connect(&codes, &EditedCodeList::filePathChanged, this, [this] {
         follow([this] { return m_writer.writePath(m_codes.list().filePath); });
     });
+    // Every change is journaled as a change of a modified list; the flag
+    // itself needs a record of its own only when it goes off.
     connect(&codes, &EditedCodeList::modifiedChanged, this, [this] {
-        follow([this] { return m_writer.writeModified(m_codes.isModified()); });
+        if (!m_codes.isModified())
+            follow([this] { return m_writer.writeModified(false); });
     });
 }
 
@@ -94,18 +71,45 @@ void RecoveryJournalFollower::follow(const std::function<std::optional<std::stri
     report(m_writer.isOpen() ? write() : writeSnapshot());
 }
 
-std::optional<std::string> RecoveryJournalFollower::writeCopiesOf(const std::string &code, std::size_t atLeast)
+void RecoveryJournalFollower::followChange(const CodeListChange &change)
 {
-    const CodeList &list = m_codes.list();
-    std::vector<std::size_t> copies;
-    for (std::size_t i = 0, n = list.count(); i < n; ++i) {
-        if (list.recordAt(i).Code == code)
-            copies.push_back(i);
+    using Kind = CodeListChange::Kind;
+    switch (change.kind) {
+    case Kind::None:
+    case Kind::Replace:  // followed through reset()
+        return;
+    case Kind::Sort:
+        follow([this] { return writeSnapshot(); });
+        return;
+    case Kind::Insert:
+        follow([this, &change] { return m_writer.writeInsert(change.to, m_codes.recordAt(change.to)); });
+        return;
+    case Kind::Update:
+        follow([this, &change] { return writeChanged(change); });
+        return;
+    case Kind::Remove:
+        // Removing or moving a repeated code can hand the code's values to
+        // another copy: the change names it, and it is recorded again.
+        follow([this, &change]() -> std::optional<std::string> {
+            if (auto error = m_writer.writeRemove(change.from))
+                return error;
+            return writeChanged(change);
+        });
+        return;
+    case Kind::Move:
+        follow([this, &change]() -> std::optional<std::string> {
+            if (auto error = m_writer.writeMove(change.from, change.to))
+                return error;
+            return writeChanged(change);
+        });
+        return;
     }
-    if (copies.size() < atLeast)
-        return std::nullopt;
-    for (std::size_t i : copies) {
-        if (auto error = m_writer.writeUpdate(i, list.recordAt(i)))
+}
+
+std::optional<std::string> RecoveryJournalFollower::writeChanged(const CodeListChange &change)
+{
+    for (std::size_t i : change.changed) {
+        if (auto error = m_writer.writeUpdate(i, m_codes.recordAt(i)))
             return error;
     }
     return std::nullopt;

@@ -26,6 +26,7 @@
 #include <vector>
 
 class EditedCodeList;
+struct CodeListChange;
 
 class RecoveryJournalFollower : public QObject
 {
@@ -61,12 +62,13 @@ private:
     void followReset();
     std::optional<std::string> writeSnapshot();
     // Records every copy of `code` again, when there are at least `atLeast`.
-    std::optional<std::string> writeCopiesOf(const std::string &code, std::size_t atLeast);
+    void followChange(const CodeListChange &change);
+    // Records again the records whose values the change changed.
+    std::optional<std::string> writeChanged(const CodeListChange &change);
     void report(const std::optional<std::string> &error);
 
     const EditedCodeList &m_codes;
     // The code of the record being removed.
-    std::string m_changingCode;
     QString m_journalPath;
     QLockFile m_lock;
     RecoveryJournalWriter m_writer;

@@ -302,6 +302,47 @@ TEST_F(MainFrameTest, ExitAndTheCloseBoxCloseAtOnceWhenNothingIsUnsaved)
     EXPECT_TRUE(ui.questions.isEmpty());
 }
 
+// A code refused while the window is being resized. The refusal's message is
+// open while the user resizes the window again, scrolls the table and closes
+// the window; the box's own event loop runs all of it. When the message is
+// closed the editor goes on: nothing committed, the editor open on the code.
+TEST_F(MainFrameTest, ResizingScrollingAndClosingWhileARefusalIsOpenAreSafe)
+{
+    CodeList codes;
+    codes.name = "Roads";
+    for (int i = 0; i < 40; ++i)
+        codes.appendCode("C" + std::to_string(i), "");
+    frame.view()->showRestoredList(codes);
+    const int row = grid()->rowCount() - 1;
+    QTest::keyClicks(editCode(row), "C3");
+
+    int messages = 0;
+    ui.answers = {UserInteraction::Answer::No};  // to "Save changes?" on closing
+    ui.onMessage = [&](const FakeUserInteraction::Message &message) {
+        EXPECT_EQ(message.text, "Illegal code name!");
+        if (++messages > 1)
+            return;
+        for (int i = 1; i <= 3; ++i) {
+            frame.resize(frame.size() + QSize(30 * i, 20 * i));
+            QTest::qWait(10);
+            grid()->verticalScrollBar()->triggerAction(i % 2 ? QAbstractSlider::SliderPageStepSub
+                                                              : QAbstractSlider::SliderToMinimum);
+            QTest::qWait(10);
+        }
+        frame.close();
+        QTest::qWait(10);
+    };
+    frame.resize(frame.size() + QSize(60, 40));
+    QTest::qWait(50);
+    ui.onMessage = nullptr;
+
+    EXPECT_GE(messages, 1);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(frame.view()->codeList().count(), 40u);
+    EXPECT_EQ(frame.view()->codeList().recordAt(39).Code, "C39");
+    EXPECT_EQ(grid()->cellText(row, 1), "C3");
+}
+
 TEST(MainFrame, ExitAndTheCloseBoxAskForUnsavedChangesAndCancelKeepsTheWindow)
 {
     const std::pair<const char *, std::function<void(CMainFrame &)>> ways[] = {

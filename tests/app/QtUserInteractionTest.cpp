@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +265,52 @@ TEST(QtUserInteraction, AboutShowsTheAboutBoxOwnedByTheWindow)
     };
     ui.showAbout(&owner);
     EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+
+// The window that owns a box or dialog goes while it is open (closed and
+// deleted from the box's own event loop): the box goes with it, the call
+// answers as if it had been cancelled, and nothing is deleted twice.
+TEST(QtUserInteraction, AnOwnerDeletedWhileItsBoxIsOpenTakesTheBoxAlong)
+{
+    using Call = std::function<void(QtUserInteraction &, QWidget *)>;
+    const std::pair<const char *, Call> calls[] = {
+        {"message", [](QtUserInteraction &ui, QWidget *owner) {
+             ui.showMessage(owner, "Illegal code name!", UserInteraction::Icon::Warning);
+         }},
+        {"yes, no or cancel", [](QtUserInteraction &ui, QWidget *owner) {
+             EXPECT_EQ(ui.askYesNoCancel(owner, "Save changes?"), UserInteraction::Answer::Cancel);
+         }},
+        {"yes or no", [](QtUserInteraction &ui, QWidget *owner) { EXPECT_FALSE(ui.askYesNo(owner, "Delete?")); }},
+        {"open", [](QtUserInteraction &ui, QWidget *owner) { EXPECT_EQ(ui.chooseOpenPath(owner, {}), QString()); }},
+        {"save", [](QtUserInteraction &ui, QWidget *owner) { EXPECT_EQ(ui.chooseSavePath(owner, {}), QString()); }},
+        {"new name", [](QtUserInteraction &ui, QWidget *owner) {
+             std::string name = "kept";
+             std::string author = "kept";
+             EXPECT_FALSE(ui.askNewCodeName(owner, name, author));
+             EXPECT_EQ(name, "kept");
+         }},
+        {"rename", [](QtUserInteraction &ui, QWidget *owner) {
+             std::string name = "kept";
+             EXPECT_FALSE(ui.askRenameCode(owner, name));
+             EXPECT_EQ(name, "kept");
+         }},
+        {"about", [](QtUserInteraction &ui, QWidget *owner) { ui.showAbout(owner); }},
+    };
+    for (const auto &[what, call] : calls) {
+        SCOPED_TRACE(what);
+        ScriptedQtUserInteraction ui;
+        auto *owner = new QWidget;
+        QPointer<QDialog> box;
+        ui.script = [&](QDialog &dialog) {
+            box = &dialog;
+            delete owner;
+            EXPECT_TRUE(box.isNull()) << "the box outlived its owner";
+            return int(QDialog::Accepted);
+        };
+        call(ui, owner);
+        EXPECT_EQ(ui.shown.size(), 1u);
+    }
 }
 
 }

@@ -324,7 +324,7 @@ TEST(CodeListTest, SortOrdersCodesByTheirBytesAndKeepsTheOrderOfEqualCodes)
     CodeList list;
     for (const char *code : {"b", "B", "\xe9", "a", "", "B", "10", "9"})
         list.appendCode(code, std::to_string(list.count()));
-    const std::vector<std::size_t> newIndex = list.sortByCode();
+    const std::vector<std::size_t> newIndex = list.sortByCode().newIndex;
     EXPECT_EQ(codesOf(list), (std::vector<std::string>{"", "10", "9", "B", "B", "a", "b", "\xe9"}));
     std::vector<std::string> shortcuts;
     for (const CodeData &record : list.records())

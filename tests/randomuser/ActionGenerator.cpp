@@ -27,7 +27,8 @@ const WeightedKey Keys[] = {
     {"Ctrl+Home", 1, 0},    {"Ctrl+End", 1, 0},    {"Ctrl+Down", 0, 3},   {"Ctrl+Up", 0, 2},
     {"Del", 6, 3},          {"Backspace", 2, 6},   {"F2", 3, 0},          {"Ctrl+A", 1, 1},
     {"Ctrl+S", 3, 3},       {"Ctrl+N", 1, 1},      {"Ctrl+O", 1, 1},      {"Alt+Up", 2, 1},
-    {"Alt+Down", 2, 1},     {"Ctrl+Tab", 2, 2},    {"Ctrl+Shift+Tab", 1, 1},
+    {"Alt+Down", 2, 1},     {"Alt+Home", 1, 1},    {"Alt+End", 1, 1},     {"Ctrl+Tab", 2, 2},
+    {"Ctrl+Shift+Tab", 1, 1},
 };
 
 }
@@ -163,7 +164,8 @@ UserAction ActionGenerator::clickNode(const char *verb, const char *target)
 UserAction ActionGenerator::contextClick(UserAction action)
 {
     // Items of the context menus to choose, besides none (the menu closed).
-    static const std::vector<std::string> items = {"Delete Code", "Move Up", "Move Down"};
+    static const std::vector<std::string> items = {"Delete Code", "Move Up", "Move Down", "Move to Top",
+                                                   "Move to Bottom"};
     const std::string what = action.arg(0);
     if (what != "cell" && what != "node")  // nothing on the screen to click
         return UserAction{"click", {what}, {}};

@@ -19,10 +19,7 @@ CrashReportWriter::CrashReportWriter(const std::string &path, const EditedCodeLi
         std::exit(2);
     }
     connect(&codes, &EditedCodeList::reset, this, &CrashReportWriter::report);
-    connect(&codes, &EditedCodeList::codeInserted, this, &CrashReportWriter::report);
-    connect(&codes, &EditedCodeList::codeChanged, this, &CrashReportWriter::report);
-    connect(&codes, &EditedCodeList::codeRemoved, this, &CrashReportWriter::report);
-    connect(&codes, &EditedCodeList::codeMoved, this, &CrashReportWriter::report);
+    connect(&codes, &EditedCodeList::changed, this, &CrashReportWriter::report);
     connect(&codes, &EditedCodeList::nameChanged, this, &CrashReportWriter::report);
     connect(&codes, &EditedCodeList::filePathChanged, this, &CrashReportWriter::report);
     connect(&codes, &EditedCodeList::modifiedChanged, this, &CrashReportWriter::report);

@@ -112,6 +112,12 @@ EditorDriver::EditorDriver(const QString &fixtureFolder)
     }
     m_user.folder = QDir(m_folder.path());
     m_contextMenus = std::make_unique<ContextMenuChooser>();
+    // A message box runs the window's events while it is open: the user
+    // may resize the window then.
+    m_user.resizeWhileMessageOpen = [this](int width, int height) {
+        m_frame->resize(width, height);
+        QTest::qWait(0);
+    };
     m_frame = std::make_unique<CMainFrame>(m_user);
     m_frame->view()->OnInitialUpdate();
     m_frame->show();

@@ -1,6 +1,7 @@
 #include "InvariantChecker.h"
 
 #include "CQuilletView.h"
+#include "CodeTreeView.h"
 #include "EditorDriver.h"
 #include "TextCodec.h"
 
@@ -97,6 +98,7 @@ std::vector<Violation> InvariantChecker::endAction()
     checkTree();
     checkRepeats();
     m_texts->endAction(m_found);
+    checkBoldNode();
     if (m_listReplaced)
         m_unchanged = currentContent();
     return std::exchange(m_found, {});
@@ -162,4 +164,28 @@ void InvariantChecker::checkRepeats()
         }
     }
     m_copies = std::move(copies);
+}
+
+void InvariantChecker::checkBoldNode()
+{
+    const CQuilletView &view = m_driver.view();
+    const auto *tree = qobject_cast<const CodeTreeView *>(&m_driver.tree());
+    if (!tree || tree->model()->rowCount() == 0)
+        return;
+    const QModelIndex bold = tree->shownNode();
+    const QModelIndex root = tree->model()->index(0, 0);
+    if (view.tableMode() == CQuilletView::CodeTable) {
+        if (bold != root)
+            m_found.push_back({10, "the code table is shown but the node in bold is " + (bold.isValid() ? textOf(bold) : "none")});
+        return;
+    }
+    if (!bold.isValid() || bold.parent() != root) {
+        m_found.push_back({10, "the attribute table of \"" + view.currentCode() + "\" is shown but the node in bold is "
+                                  + (bold.isValid() ? textOf(bold) : "none")});
+        return;
+    }
+    const std::string &code = view.codeList().recordAt(std::size_t(bold.row())).Code;
+    if (code != view.currentCode())
+        m_found.push_back({10, "the attribute table of \"" + view.currentCode() + "\" is shown for the bold node of \""
+                                  + code + "\""});
 }

@@ -16,6 +16,8 @@
 //      replaced by New or Open without the question whether to save;
 //   8, 9  texts keep their bytes, and typed text is stored as typed
 //      (TextInvariants).
+//  10  the table shows the record of the node in bold: the code table with
+//      the root in bold, the attribute table of the bold code node's code.
 
 #include "RandomUserInteraction.h"
 #include "SavedFiles.h"
@@ -56,6 +58,7 @@ private:
     void answered(const RandomUserInteraction::Reply &reply);
     void checkTree();
     void checkRepeats();
+    void checkBoldNode();
 
     EditorDriver &m_driver;
     std::unique_ptr<TableLedger> m_ledger;

@@ -1,6 +1,7 @@
 #include "TableLedger.h"
 
 #include "CGridCtrl.h"
+#include "CodeListChange.h"
 
 #include <QAbstractItemModel>
 
@@ -274,11 +275,8 @@ void TableLedger::followListChange()
     // the copy that comes first afterwards, as the code list's rules say.
     const std::size_t i = firstDifference(m_records, now);
     CodeList removed = listOf(m_records);
-    CodeList swapped = removed;
     if (i < m_records.size())
         removed.removeCode(i);
-    if (i + 1 < m_records.size())
-        swapped.swapWithNext(i);
     if (now.size() + 1 == m_records.size() && removed.records() == now) {
         // Record i was removed; so must be the row that showed it.
         for (auto row = m_rowRecord.begin(); row != m_rowRecord.end();) {
@@ -298,12 +296,23 @@ void TableLedger::followListChange()
             --m_attributeRecord;
         return;
     }
-    if (now.size() == m_records.size() && i + 1 < now.size() && swapped.records() == now) {
-        // Records i and i + 1 swapped places; the rows follow the list, so
+    if (now.size() == m_records.size()) {
+        // One record moved to another place (Move Up, Down, to Top or to
+        // Bottom): it left or reached place i. The rows follow the list, so
         // each row still shows the record at its place.
-        if (m_attributeRecord == i || m_attributeRecord == i + 1)
-            m_attributeRecord = m_attributeRecord == i ? i + 1 : i;
-        return;
+        for (std::size_t j = i + 1; j < now.size(); ++j) {
+            for (const auto &[from, to] : {std::pair{i, j}, std::pair{j, i}}) {
+                CodeList moved = listOf(m_records);
+                const CodeListChange change = moved.moveCode(from, to);
+                if (moved.records() == now) {
+                    // The attribute table shows its code's first record,
+                    // which may be another copy now.
+                    const std::size_t shown = change.indexAfter(m_attributeRecord);
+                    m_attributeRecord = shown == NotFound ? NotFound : moved.findFirst(moved.recordAt(shown).Code);
+                    return;
+                }
+            }
+        }
     }
     violation(2, "the code list changed outside the end-of-edit step, from record " + std::to_string(i));
 }

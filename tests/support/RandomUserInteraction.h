@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <random>
@@ -50,6 +51,26 @@ public:
     std::function<void(const std::string &kind)> beforeAnswer;
     // Called after a question was answered.
     std::function<void(const Reply &)> afterAnswer;
+    // With it, the user may resize the window while a message is open
+    // (kind "message", values {width, height}; none: the message is just
+    // closed).
+    std::function<void(int width, int height)> resizeWhileMessageOpen;
+
+    void showMessage(QWidget *owner, const QString &text, Icon icon) override
+    {
+        FakeUserInteraction::showMessage(owner, text, icon);
+        if (!resizeWhileMessageOpen)
+            return;
+        const Reply reply = answer("message", [this] {
+            static const int widths[] = {300, 500, 700, 900};
+            static const int heights[] = {200, 350, 500};
+            if (pick(3) != 0)
+                return Reply{"message", false, {}};
+            return Reply{"message", false, {std::to_string(widths[pick(4)]), std::to_string(heights[pick(3)])}};
+        });
+        if (reply.values.size() == 2)
+            resizeWhileMessageOpen(std::atoi(reply.values[0].c_str()), std::atoi(reply.values[1].c_str()));
+    }
 
     Answer askYesNoCancel(QWidget *, const QString &text) override
     {

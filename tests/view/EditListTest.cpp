@@ -3,6 +3,8 @@
 
 #include "ViewFixture.h"
 
+#include "CodeTable.h"
+#include "CodeTreeView.h"
 #include "CrfWriter.h"
 
 #include <QAction>
@@ -37,6 +39,13 @@ public:
     {
         tree().setFocus();
         QTest::keyClick(&tree(), key, modifiers);
+    }
+
+    // Makes the code node current in the tree, as the arrow keys do, without
+    // changing the table.
+    void codeTreeSelect(int index)
+    {
+        static_cast<CodeTreeView &>(tree()).selectNode(codeNode(index).index());
     }
 
     void rightClickNode(const TreeNode &node)
@@ -333,6 +342,68 @@ TEST_F(EditList, TypedTextMovesWithItsRow)
     EXPECT_EQ(column(1), (std::vector<std::string>{"B", "A-typed", ""}));
 }
 
+// A code moved to an end passes every row between at once; a row the user
+// typed into (which the table holds itself) goes with its record.
+TEST_F(EditList, TypedTextMovesWithItsRowWhenACodeGoesToAnEnd)
+{
+    struct Case
+    {
+        int moved;  // the code node
+        Qt::Key key;
+        std::vector<std::string> shown;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {3, Qt::Key_Home, {"D", "A", "B-typed", "C", ""}, {"D|4", "A|1", "B-typed|2", "C|3"}},
+        {0, Qt::Key_End, {"B-typed", "C", "D", "A", ""}, {"B-typed|2", "C|3", "D|4", "A|1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.moved);
+        openCodes({"A", "B", "C", "D"});
+        clickNode(root());
+        typeInCell(2, 1, "B-typed");
+        press(Qt::Key_Return);
+        ASSERT_EQ(list().recordAt(1).Code, "B") << "Enter commits nothing";
+
+        static_cast<CodeTreeView &>(tree()).selectNode(codeNode(c.moved).index());
+        pressOnTree(c.key, Qt::AltModifier);
+        EXPECT_EQ(column(1), c.shown);
+        EXPECT_EQ(records(), c.records);
+        EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
+// The record of the code table's current row, which the commands act on.
+TEST_F(EditList, TheCurrentRowOfTheCodeTableNamesItsRecord)
+{
+    openCodes({"A", "B", "C"});
+    const auto *table = view->findChild<::CodeTable *>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->currentCodeRecord(), NotFound) << "no cell is current after Open";
+    const std::pair<GridCellId, std::size_t> cases[] = {
+        {{2, 1}, 1},
+        {{3, 2}, 2},
+        {{1, 2}, 0},
+        {{4, 1}, NotFound},  // the row of a new code
+    };
+    for (const auto &[cell, record] : cases) {
+        clickCell(cell.row, cell.column);
+        ASSERT_EQ(grid().currentCell(), cell);
+        EXPECT_EQ(table->currentCodeRecord(), record) << cell.row << "," << cell.column;
+    }
+    // The current row follows its record when another code moves past it.
+    clickCell(2, 1);
+    static_cast<CodeTreeView &>(tree()).selectNode(codeNode(2).index());
+    pressOnTree(Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(bytes(codeNode(2)), "B");
+    EXPECT_EQ(table->currentCodeRecord(), 2u);
+    EXPECT_EQ(cell(grid().currentCell().row, 1), "B");
+    // The attribute table has no code rows.
+    clickNode(codeNode(0));
+    EXPECT_EQ(table->currentCodeRecord(), NotFound);
+}
+
 TEST_F(EditList, CommandsAreAbsentOrDisabledWhereThereIsNoCode)
 {
     openCodes({"A"});
@@ -465,6 +536,73 @@ TEST_F(EditList, ARepeatedCodeKeepsItsValuesWhenItsFirstCopyMovesOrGoes)
     choose("deleteCode");
     EXPECT_EQ(ui.questions.back(), QStringLiteral("Delete code B?"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Whichever copy of a repeated code is deleted or moved, the table shows the
+// record of the node in bold, or the code table with the root in bold, and a
+// value typed afterwards reaches only the code on screen.
+TEST_F(EditList, TheTableFollowsTheBoldNodeWhenACopyOfARepeatedCodeGoesOrMoves)
+{
+    struct Case
+    {
+        int shown;    // the code node clicked
+        int changed;  // the code node deleted or moved
+        const char *command;
+        int boldAfter;  // the code node in bold afterwards; -1: the root
+    };
+    const Case cases[] = {
+        {2, 2, "delete", -1},  // the later copy, shown and deleted
+        {0, 0, "delete", -1},
+        {2, 0, "delete", -1},  // the copy whose values were shown
+        {2, 1, "delete", 1},   // another code above it
+        {2, 2, "top", 0},
+        {0, 0, "bottom", 2},
+        {2, 1, "top", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.shown) + " " + c.command + " " + std::to_string(c.changed));
+        CodeList source;
+        source.name = "L";
+        source.appendCode("A", "1");
+        source.appendCode("B", "2");
+        source.appendCode("A", "3");
+        source.setDefault("A", 1, "a");
+        source.setDefault("B", 1, "b");
+        writeFile("list.crf", writeCrf(source));
+        ASSERT_TRUE(view->openFile(path("list.crf")));
+
+        clickNode(codeNode(c.shown));
+        ASSERT_EQ(static_cast<CodeTreeView &>(tree()).shownNode(), codeNode(c.shown).index());
+        codeTreeSelect(c.changed);
+        if (std::string(c.command) == "delete") {
+            ui.answers.push_back(Answer::Yes);
+            pressOnTree(Qt::Key_Delete);
+        } else {
+            pressOnTree(std::string(c.command) == "top" ? Qt::Key_Home : Qt::Key_End, Qt::AltModifier);
+        }
+
+        const QModelIndex bold = static_cast<CodeTreeView &>(tree()).shownNode();
+        if (c.boldAfter < 0) {
+            EXPECT_EQ(bold, root().index());
+            EXPECT_EQ(view->tableMode(), CQuilletView::CodeTable);
+            EXPECT_EQ(cell(0, 1), "Code");
+            continue;
+        }
+        ASSERT_EQ(bold, codeNode(c.boldAfter).index());
+        const std::string boldCode = bytes(codeNode(c.boldAfter));
+        EXPECT_EQ(view->tableMode(), CQuilletView::AttributeTable);
+        EXPECT_EQ(view->currentCode(), boldCode);
+        EXPECT_EQ(cell(1, 2), boldCode == "A" ? "a" : "b");
+
+        // A value typed now goes to the code in bold, and to no other.
+        const CodeList before = list();
+        typeInCell(2, 2, "typed");
+        clickNode(root());
+        const std::size_t holder = list().findFirst(boldCode);
+        ASSERT_NE(holder, NotFound);
+        for (std::size_t i = 0; i < list().count(); ++i)
+            EXPECT_EQ(list().recordAt(i).Default2, i == holder ? "typed" : before.recordAt(i).Default2) << i;
+    }
 }
 
 TEST_F(EditList, MoveToTopAndBottomTakeACodeToAnEndAndSaveWritesTheNewOrder)

@@ -97,6 +97,66 @@ TEST_F(KeyboardAccess, LeavingWithARefusedCodeShowsTheMessageOnceAndStays)
     EXPECT_EQ(list().count(), 1u);
 }
 
+// A file may hold a code twice. Its rows are what was read: leaving one of
+// them untouched, or after retyping the same code, is no duplicate of the
+// user's, so no key may be held back by a refusal there.
+TEST_F(KeyboardAccess, RowsOfARepeatedCodeAreLeftFreelyWhenTheirCodeIsUnchanged)
+{
+    openCodes({"A", "B", "A"});
+    // `to`: the cell current afterwards; row 0 for the focus in the tree, -1
+    // for the row's menu open.
+    struct Case
+    {
+        GridCellId from;
+        bool retype;  // the same code typed again into the editor
+        QKeyCombination leave;
+        GridCellId to;
+    };
+    const Case cases[] = {
+        {{1, 1}, false, Qt::CTRL | Qt::Key_Tab, {0, 0}},
+        {{1, 1}, false, QKeyCombination(Qt::Key_Down), {2, 1}},
+        {{1, 2}, false, QKeyCombination(Qt::Key_Tab), {2, 1}},
+        {{1, 2}, false, QKeyCombination(Qt::Key_Down), {2, 2}},
+        {{1, 1}, false, Qt::SHIFT | Qt::Key_F10, {-1, -1}},
+        {{1, 1}, true, Qt::CTRL | Qt::Key_Tab, {0, 0}},
+        {{1, 1}, true, QKeyCombination(Qt::Key_Tab), {1, 2}},
+        {{3, 1}, false, QKeyCombination(Qt::Key_Up), {2, 1}},
+        {{3, 2}, false, Qt::SHIFT | Qt::Key_Tab, {3, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.row) + "," + std::to_string(c.from.column)
+                     + (c.retype ? " retyped " : " ") + QKeySequence(c.leave).toString().toStdString());
+        clickNode(root());
+        ui.messages.clear();
+        if (c.retype)
+            typeInCell(c.from.row, c.from.column, "A");
+        else
+            clickCell(c.from.row, c.from.column);
+        ASSERT_EQ(grid().currentCell(), c.from);
+        key(c.leave);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(",").toStdString();
+        EXPECT_FALSE(grid().isEditing());
+        if (c.to.row == 0) {
+            EXPECT_TRUE(focusInTree());
+        } else if (c.to.row < 0) {
+            EXPECT_NE(openMenu(), nullptr) << "no menu for the row";
+            closeMenu();
+        } else {
+            EXPECT_EQ(grid().currentCell(), c.to);
+        }
+        EXPECT_EQ(list().count(), 3u);
+        EXPECT_EQ(list().recordAt(std::size_t(c.from.row - 1)).Code, "A");
+    }
+    // A code the user changes to one that another row shows is still refused.
+    clickNode(root());
+    ui.messages.clear();
+    typeInCell(2, 1, "A");
+    key(Qt::CTRL | Qt::Key_Tab);
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Illegal code name!"});
+    EXPECT_TRUE(grid().isEditing());
+    EXPECT_EQ(list().recordAt(1).Code, "B");
+}
+
 TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
 {
     openCodes({"A", "B"});
