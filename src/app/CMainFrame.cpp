@@ -2,6 +2,7 @@
 
 #include "CQuilletView.h"
 #include "CommandIds.h"
+#include "EditorActions.h"
 #include "TakenKeyFilter.h"
 
 #include <QAction>
@@ -51,38 +52,31 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-QAction *CMainFrame::addCommand(QMenu *menu, const QString &text, int id, QKeySequence keys)
+QAction *CMainFrame::addCommand(QMenu *menu, QAction *action, int id)
 {
-    QAction *action = menu->addAction(text);
+    menu->addAction(action);
     action->setData(id);
-    if (!keys.isEmpty()) {
-        action->setShortcut(keys);
-        // Reachable from every widget of the window, the cell editor too.
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    }
     return action;
 }
 
 void CMainFrame::buildMenus()
 {
+    // The view's actions carry their texts and keys; the frame adds Exit
+    // and About, which are its own and the application's.
+    using Command = EditorActions::Command;
+    const EditorActions &commands = *m_view->actions();
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(addCommand(file, QStringLiteral("&New"), CommandId::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, m_view, &CQuilletView::OnFileNew);
-    connect(addCommand(file, QStringLiteral("&Open..."), CommandId::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, m_view, &CQuilletView::OnFileOpen);
-    connect(addCommand(file, QStringLiteral("&Save"), CommandId::FileSave, QKeySequence(Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, m_view, &CQuilletView::OnFileSave);
-    connect(addCommand(file, QStringLiteral("Save &As..."), CommandId::FileSaveAs),
-            &QAction::triggered, m_view, &CQuilletView::OnFileSaveAs);
-    connect(addCommand(file, QStringLiteral("E&xit"), CommandId::AppExit),
-            &QAction::triggered, this, &CMainFrame::close);
+    addCommand(file, commands.action(Command::New), CommandId::FileNew);
+    addCommand(file, commands.action(Command::Open), CommandId::FileOpen);
+    addCommand(file, commands.action(Command::Save), CommandId::FileSave);
+    addCommand(file, commands.action(Command::SaveAs), CommandId::FileSaveAs);
+    connect(addCommand(file, new QAction(QStringLiteral("E&xit"), this), CommandId::AppExit), &QAction::triggered,
+            this, &CMainFrame::close);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    connect(addCommand(options, QStringLiteral("CodeName"), CommandId::CodeName),
-            &QAction::triggered, m_view, &CQuilletView::OnCodeName);
+    addCommand(options, commands.action(Command::CodeName), CommandId::CodeName);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    connect(addCommand(help, QStringLiteral("&About Quillet..."), CommandId::AppAbout),
+    connect(addCommand(help, new QAction(QStringLiteral("&About Quillet..."), this), CommandId::AppAbout),
             &QAction::triggered, this, &CMainFrame::aboutRequested);
 }

@@ -11,8 +11,8 @@ class UserInteraction;
 // maximize button, no toolbar or status bar, the menus of the editor, and
 // the editor view as its content, sized to the view's form.
 //
-// The view handles New, Open, Save, Save As and CodeName; About is asked of
-// the application through aboutRequested(); Exit closes the window.
+// New, Open, Save, Save As and CodeName are the view's actions; About is
+// asked of the application through aboutRequested(); Exit closes the window.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -36,7 +36,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QAction *addCommand(QMenu *menu, const QString &text, int id, QKeySequence keys = {});
+    // Adds the action to the menu, with its command id as its data.
+    QAction *addCommand(QMenu *menu, QAction *action, int id);
     void buildMenus();
 
     CQuilletView *m_view;

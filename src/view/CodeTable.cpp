@@ -84,6 +84,15 @@ void CodeTable::initialize()
     m_grid.setColumnCount(0);
 }
 
+std::size_t CodeTable::currentCodeRecord() const
+{
+    const GridCellId cell = m_grid.currentCell();
+    if (m_mode != Mode::Codes || !cell.isValid())
+        return NotFound;
+    const std::size_t record = m_rows.recordOfRow(cell.row);
+    return record < m_codes.count() ? record : NotFound;
+}
+
 // --- building ------------------------------------------------------------------
 
 void CodeTable::startTable(const char *secondHeader, const char *thirdHeader)

@@ -37,6 +37,9 @@ public:
     Mode mode() const { return m_mode; }
     // The record whose attributes are shown, or NotFound.
     std::size_t shownRecord() const { return m_mode == Mode::Attributes ? m_shownRecord : NotFound; }
+    // The record of the code table's current row; NotFound when there is no
+    // current cell, on the row of a new code and in the attribute table.
+    std::size_t currentCodeRecord() const;
     // The code of the last attribute table built.
     const std::string &lastShownCode() const { return m_lastShownCode; }
 
