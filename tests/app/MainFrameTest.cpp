@@ -5,6 +5,7 @@
 #include "CQuilletView.h"
 #include "CommandIds.h"
 #include "DialogUnits.h"
+#include "EditorActions.h"
 #include "FakeUserInteraction.h"
 
 #include <QAction>
@@ -151,6 +152,20 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrderWithShortcutsAndCommandIds)
         EXPECT_EQ(items[i].keys, expected[i].keys) << i;
         EXPECT_EQ(items[i].id, expected[i].id) << i;
     }
+}
+
+TEST_F(MainFrameTest, TheMenuBarUsesTheViewsActions)
+{
+    // One action per command: the menu bar's item is the action whose key
+    // works in the window.
+    using Command = EditorActions::Command;
+    const std::pair<int, Command> shared[] = {
+        {CommandId::FileNew, Command::New},       {CommandId::FileOpen, Command::Open},
+        {CommandId::FileSave, Command::Save},     {CommandId::FileSaveAs, Command::SaveAs},
+        {CommandId::CodeName, Command::CodeName},
+    };
+    for (const auto &[id, which] : shared)
+        EXPECT_EQ(command(id), frame.view()->actions()->action(which)) << id;
 }
 
 TEST(MainFrame, MenuCommandsReachTheirHandlersAndTheTitleStays)
