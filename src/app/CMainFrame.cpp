@@ -10,6 +10,10 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <utility>
 
 const QString CMainFrame::Title = QStringLiteral("Velmora Quillet");
 
@@ -23,12 +27,50 @@ CMainFrame::CMainFrame(UserInteraction &ui, QWidget *parent)
     buildMenus();
     new TakenKeyFilter(this);
 
+    fitToForm();
+}
+
+void CMainFrame::fitToForm()
+{
     // The frame's size follows the form: the menu bar and the frame's own
-    // margins come on top of it, as the style and the scale factor make them.
+    // margins come on top of it, as the style, the fonts and the scale
+    // factor make them.
     const QSize form = m_view->sizeHint();
     resize(form.width(), form.height() + menuBar()->sizeHint().height());
     layout()->activate();
     resize(size() + (form - m_view->size()).expandedTo(QSize(0, 0)));
+}
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    // Measured again once the window is about to show, with the menu bar in
+    // its style and fonts. The window system may then give the window a
+    // pixel less than asked for, when the scale factor turns the size into
+    // a fraction of a screen pixel: until the window has settled, the frame
+    // grows back to what the form needs.
+    if (!std::exchange(m_fittedOnShow, true)) {
+        fitToForm();
+        m_settling = true;
+        QTimer::singleShot(SettlingTime, this, [this] { m_settling = false; });
+    }
+    QMainWindow::showEvent(event);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_settling || !event->spontaneous())
+        return;
+    // The layout has given the view its share already.
+    const QSize missing = (m_view->sizeHint() - m_view->size()).expandedTo(QSize(0, 0));
+    if (missing.isNull() || ++m_settlingResizes > MaxSettlingResizes) {
+        m_settling = false;
+        return;
+    }
+    // The pixel that was lost, and one more, so that the window system's
+    // rounding cannot take it again.
+    const auto more = [](int lost) { return lost > 0 ? lost + 1 : 0; };
+    resize(size() + QSize(more(missing.width()), more(missing.height())));
 }
 
 CMainFrame::~CMainFrame() = default;

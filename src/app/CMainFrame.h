@@ -34,11 +34,22 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Adds the action to the menu, with its command id as its data.
     QAction *addCommand(QMenu *menu, QAction *action, int id);
     void buildMenus();
+    // Resizes the frame so that the view has the form's size.
+    void fitToForm();
 
     CQuilletView *m_view;
+    bool m_fittedOnShow = false;
+    // Between the first showing and the window system's last word on the
+    // window's size.
+    static constexpr int SettlingTime = 2000;  // ms
+    static constexpr int MaxSettlingResizes = 3;
+    bool m_settling = false;
+    int m_settlingResizes = 0;
 };

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include "TreeNode.h"
 
 #include <QTreeView>
@@ -376,6 +377,36 @@ TEST(MainFrameSize, TheWindowOpensBigEnoughForItsFormInEachStyle)
         EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
     }
     QApplication::setStyle(before);
+}
+
+TEST(MainFrameSize, TheWindowGrowsBackWhenTheWindowSystemShavesAPixelOffAsItOpens)
+{
+    // At a scale such as 1.5 a size in the editor's pixels is a fraction of
+    // a screen pixel, and the window system may round the window down.
+    FakeUserInteraction ui;
+    CMainFrame frame(ui);
+    frame.view()->OnInitialUpdate();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QSize opened = frame.size();
+    frame.windowHandle()->resize(opened.width() - 1, opened.height() - 1);
+    auto *scroller = frame.view()->findChild<QAbstractScrollArea *>(QStringLiteral("formScroller"));
+    ASSERT_NE(scroller, nullptr);
+    // The pixel lost and one more, against the next rounding.
+    const QSize grown = opened + QSize(1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == grown; }))
+        << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.view()->size(), frame.view()->sizeHint() + QSize(1, 1));
+    QTest::qWait(50);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+    // Later the user makes the window smaller, and the form scrolls.
+    QTest::qWait(2100);
+    frame.windowHandle()->resize(opened.width() - 50, opened.height() - 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == opened.width() - 50; }));
+    QTest::qWait(10);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
 
 } // namespace
