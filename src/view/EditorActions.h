@@ -50,7 +50,8 @@ public:
         MoveToBottom,
         SortCodes,
     };
-    static constexpr std::size_t CommandCount = 11;
+    // Sort Codes is the last command.
+    static constexpr std::size_t CommandCount = std::size_t(Command::SortCodes) + 1;
 
     // The code current where the focus is (NotFound: none), and whether the
     // focus is in the table.

@@ -17,7 +17,8 @@ struct WeightedKey
     int editing;
 };
 
-// Keys as a user presses them, on the table, in an open editor or in the tree.
+// Keys as a user presses them, on the table, in an open editor or in the tree;
+// the move keys and Delete go to whichever of them has the focus.
 const WeightedKey Keys[] = {
     {"Return", 8, 20},      {"Esc", 3, 8},         {"Tab", 6, 10},        {"Shift+Tab", 4, 6},
     {"Up", 7, 5},           {"Down", 9, 6},        {"Left", 6, 3},        {"Right", 6, 3},
@@ -25,7 +26,8 @@ const WeightedKey Keys[] = {
     {"Ctrl+Home", 1, 0},    {"Ctrl+End", 1, 0},    {"Ctrl+Down", 0, 3},   {"Ctrl+Up", 0, 2},
     {"Del", 6, 3},          {"Backspace", 2, 6},   {"F2", 3, 0},          {"Ctrl+A", 1, 1},
     {"Ctrl+S", 3, 3},       {"Ctrl+N", 1, 1},      {"Ctrl+O", 1, 1},      {"Alt+Up", 2, 1},
-    {"Alt+Down", 2, 1},     {"Ctrl+Tab", 2, 2},    {"Ctrl+Shift+Tab", 1, 1},
+    {"Alt+Down", 2, 1},     {"Alt+Home", 1, 1},    {"Alt+End", 1, 1},     {"Ctrl+Tab", 2, 2},
+    {"Ctrl+Shift+Tab", 1, 1},
 };
 
 }

@@ -274,11 +274,8 @@ void TableLedger::followListChange()
     // the copy that comes first afterwards, as the code list's rules say.
     const std::size_t i = firstDifference(m_records, now);
     CodeList removed = listOf(m_records);
-    CodeList swapped = removed;
     if (i < m_records.size())
         removed.removeCode(i);
-    if (i + 1 < m_records.size())
-        swapped.swapWithNext(i);
     if (now.size() + 1 == m_records.size() && removed.records() == now) {
         // Record i was removed; so must be the row that showed it.
         for (auto row = m_rowRecord.begin(); row != m_rowRecord.end();) {
@@ -298,12 +295,25 @@ void TableLedger::followListChange()
             --m_attributeRecord;
         return;
     }
-    if (now.size() == m_records.size() && i + 1 < now.size() && swapped.records() == now) {
-        // Records i and i + 1 swapped places; the rows follow the list, so
-        // each row still shows the record at its place.
-        if (m_attributeRecord == i || m_attributeRecord == i + 1)
-            m_attributeRecord = m_attributeRecord == i ? i + 1 : i;
-        return;
+    if (now.size() == m_records.size()) {
+        // One record moved, down from i to the last place that differs or up
+        // from there to i (two neighbours swapping places among them); the
+        // rows follow the list, so each row still shows the record at its
+        // place.
+        std::size_t last = now.size() - 1;
+        while (last > i && m_records[last] == now[last])
+            --last;
+        for (const auto &[from, to] : {std::pair{i, last}, std::pair{last, i}}) {
+            CodeList moved = listOf(m_records);
+            moved.moveCode(from, to);
+            if (moved.records() != now)
+                continue;
+            if (m_attributeRecord == from)
+                m_attributeRecord = to;
+            else if (m_attributeRecord != NotFound && m_attributeRecord >= i && m_attributeRecord <= last)
+                m_attributeRecord = from < to ? m_attributeRecord - 1 : m_attributeRecord + 1;
+            return;
+        }
     }
     violation(2, "the code list changed outside the end-of-edit step, from record " + std::to_string(i));
 }

@@ -20,8 +20,9 @@
 //      moves between cells with the keyboard.
 //
 // The list may also change outside the end-of-edit step by one removed
-// record or by two neighbours swapping places (Delete Code, Move Up and
-// Down): the ledger follows such a change at the end of the action.
+// record or by one record moving to another place (Delete Code, Move Up,
+// Move Down, Move to Top and Move to Bottom): the ledger follows such a
+// change at the end of the action.
 
 #include "Violation.h"
 
