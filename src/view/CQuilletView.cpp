@@ -95,6 +95,8 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
 
 CQuilletView::~CQuilletView()
 {
+    // The actions look at the table and the tree while the focus moves.
+    delete m_actions;
     // The table reads rows from the code table until it is gone.
     delete m_grid;
 }
