@@ -7,11 +7,14 @@
 #include "CodeTreeView.h"
 #include "CQuilletDoc.h"
 #include "EditedCodeList.h"
+#include "EditorActions.h"
 #include "EditorForm.h"
 #include "PaneFocusKeys.h"
 #include "TextCodec.h"
 #include "TreeImages.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -48,11 +51,12 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
     const auto endEditStep = [this] { return m_grid->runEndEditStep(); };
     m_doc->setEndEditStep(endEditStep);
     m_commands = new CodeCommands(codes, ui, this, endEditStep, this);
+    m_actions = new EditorActions(*m_doc, *m_commands, this, [this] { return codeWithTheFocus(); }, this);
 
     connect(m_doc, &CQuilletDoc::fileOpened, this, [this] { m_tree->expand(m_treeModel->rootIndex()); });
     connect(m_table, &::CodeTable::shown, this, [this] { markShownTable(); });
     connect(m_table, &::CodeTable::codeMenuRequested, this, [this](std::size_t record, const QPoint &position) {
-        m_commands->showCodeMenu(record, position, false);
+        m_actions->popUpCodeMenu(record, position, this);
     });
     connect(m_tree, &CodeTreeView::leftPressed, this, &CQuilletView::OnTreeClick);
     connect(m_tree, &CodeTreeView::entered, this, [this](const QModelIndex &node) {
@@ -61,19 +65,41 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
         if (kept.isValid())
             showNode(kept);
     });
-    connect(m_tree, &CodeTreeView::deleteRequested, m_commands, &CodeCommands::deleteCode);
-    connect(m_tree, &CodeTreeView::moveRequested, m_commands, &CodeCommands::moveCode);
-    connect(m_tree, &CodeTreeView::moveToEndRequested, m_commands, &CodeCommands::moveCodeToEnd);
-    connect(m_tree, &CodeTreeView::rootMenuRequested, m_commands, &CodeCommands::showRootMenu);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, m_actions, &EditorActions::update);
+    connect(m_tree, &CodeTreeView::rootMenuRequested, this, [this](const QPoint &position) {
+        m_tree->selectNode(m_treeModel->rootIndex());
+        m_actions->popUpRootMenu(position, this);
+    });
     connect(m_tree, &CodeTreeView::codeMenuRequested, this, [this](std::size_t index, const QPoint &position) {
         // A refused edit has been reported; no menu comes on top of it.
-        if (m_grid->runEndEditStep() && index < m_doc->codes().count())
-            m_commands->showCodeMenu(index, position, true);
+        if (!m_grid->runEndEditStep() || index >= m_doc->codes().count())
+            return;
+        m_tree->selectNode(m_treeModel->codeIndex(index));
+        m_actions->popUpCodeMenu(index, position, this);
+    });
+
+    // What a move, a sort or a delete leaves current stays in view.
+    connect(&codes, &EditedCodeList::codesAboutToBeSorted, this, [this] {
+        m_currentBeforeSort = {m_table->currentCodeRecord(), m_grid->currentCell().column};
+    });
+    connect(&codes, &EditedCodeList::changed, this, [this](const CodeListChange &change) {
+        using Kind = CodeListChange::Kind;
+        if (change.kind == Kind::Sort) {
+            // The code table is built anew; its current row goes with its code.
+            const auto [record, column] = std::exchange(m_currentBeforeSort, {NotFound, -1});
+            const std::size_t now = change.indexAfter(record);
+            if (now != NotFound && m_table->mode() == ::CodeTable::Mode::Codes)
+                m_grid->setCurrentCell(int(now) + 1, column);
+        }
+        if (change.kind == Kind::Move || change.kind == Kind::Remove || change.kind == Kind::Sort)
+            keepCurrentInView();
     });
 }
 
 CQuilletView::~CQuilletView()
 {
+    // The actions look at the table and the tree while the focus moves.
+    delete m_actions;
     // The table reads rows from the code table until it is gone.
     delete m_grid;
 }
@@ -157,6 +183,29 @@ void CQuilletView::moveCode(std::size_t index, int step) { m_commands->moveCode(
 void CQuilletView::CommitCodeRow(int row, const std::string &code, const std::string &shortcut)
 {
     m_table->commitCode(row >= 1 ? std::size_t(row - 1) : NotFound, code, shortcut);
+}
+
+EditorActions::CurrentCode CQuilletView::codeWithTheFocus() const
+{
+    // In the table, its current row; anywhere else the tree's selected code.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_grid || m_grid->isAncestorOf(focus)))
+        return {m_table->currentCodeRecord(), true};
+    return {m_tree->selectedCode(), false};
+}
+
+void CQuilletView::keepCurrentInView()
+{
+    const QModelIndex node = m_tree->currentIndex();
+    if (node.isValid())
+        m_tree->scrollTo(node);
+    // The table shows its current cell again by making it current anew.
+    const GridCellId cell = m_grid->currentCell();
+    if (!cell.isValid() || m_grid->isCellVisible(cell.row, cell.column))
+        return;
+    const int other = cell.column == 1 ? 2 : 1;
+    m_grid->setCurrentCell(cell.row, other);
+    m_grid->setCurrentCell(cell.row, cell.column);
 }
 
 // --- the code tree -------------------------------------------------------------

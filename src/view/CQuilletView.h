@@ -11,6 +11,7 @@
 
 #include "CodeList.h"
 #include "EditedCodeList.h"
+#include "EditorActions.h"
 #include "FileIo.h"
 
 #include <QModelIndex>
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 class CGridCtrl;
 class CodeCommands;
@@ -85,6 +87,8 @@ public:
     // The code of the last attribute table shown.
     const std::string &currentCode() const;
     CGridCtrl *grid() const { return m_grid; }
+    // The editor's commands: the menu bar, the menus and the keys use them.
+    EditorActions *actions() const { return m_actions; }
     QTreeView *tree() const;
 
     // Test seam: the system calls a save makes (empty members: the real ones).
@@ -101,6 +105,11 @@ private:
     // stands for) and names the table for screen readers.
     void markShownTable(const QModelIndex &node = QModelIndex());
     void shrinkFrameToForm();
+    // Where the code commands' keys find their code.
+    EditorActions::CurrentCode codeWithTheFocus() const;
+    // The tree's selected node and the table's current cell, scrolled into
+    // view.
+    void keepCurrentInView();
 
     CQuilletDoc *m_doc = nullptr;
     CGridCtrl *m_grid = nullptr;
@@ -108,4 +117,7 @@ private:
     CodeTreeModel *m_treeModel = nullptr;
     ::CodeTable *m_table = nullptr;
     CodeCommands *m_commands = nullptr;
+    EditorActions *m_actions = nullptr;
+    // The code table's current record and column while the codes are sorted.
+    std::pair<std::size_t, int> m_currentBeforeSort{NotFound, -1};
 };

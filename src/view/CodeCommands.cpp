@@ -4,7 +4,7 @@
 #include "TextCodec.h"
 #include "UserInteraction.h"
 
-#include <QMenu>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -63,38 +63,4 @@ void CodeCommands::sortCodes()
     if (!m_ui.askYesNo(m_dialogOwner->window(), question))
         return;
     m_codes.sortByCode();
-}
-
-void CodeCommands::showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys)
-{
-    const bool exists = index < m_codes.count();
-    auto *menu = new QMenu(m_dialogOwner);
-    menu->setObjectName(QStringLiteral("codeMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [&](const char *text, const char *keys, const char *name, bool enabled, auto command) {
-        QAction *action = menu->addAction(withKeys ? QStringLiteral("%1\t%2").arg(QLatin1String(text), QLatin1String(keys))
-                                                   : QLatin1String(text));
-        action->setObjectName(QLatin1String(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, command);
-    };
-    add("Delete Code", "Del", "deleteCode", exists, [this, index] { deleteCode(index); });
-    add("Move Up", "Alt+Up", "moveUp", exists && index > 0, [this, index] { moveCode(index, -1); });
-    add("Move Down", "Alt+Down", "moveDown", exists && index + 1 < m_codes.count(),
-        [this, index] { moveCode(index, 1); });
-    add("Move to Top", "Alt+Home", "moveToTop", exists && index > 0, [this, index] { moveCodeToEnd(index, true); });
-    add("Move to Bottom", "Alt+End", "moveToBottom", exists && index + 1 < m_codes.count(),
-        [this, index] { moveCodeToEnd(index, false); });
-    menu->popup(globalPosition);
-}
-
-void CodeCommands::showRootMenu(const QPoint &globalPosition)
-{
-    auto *menu = new QMenu(m_dialogOwner);
-    menu->setObjectName(QStringLiteral("rootMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *sort = menu->addAction(QStringLiteral("Sort Codes"));
-    sort->setObjectName(QStringLiteral("sortCodes"));
-    connect(sort, &QAction::triggered, this, &CodeCommands::sortCodes);
-    menu->popup(globalPosition);
 }

@@ -2,8 +2,9 @@
 
 // The commands that edit the code list as a whole rather than cell by cell:
 // Delete Code, Move Up, Move Down, Move to Top, Move to Bottom and Sort
-// Codes, with their questions and their context menus. Each runs the table's end-of-edit step first and does nothing when
-// the step is turned down.
+// Codes, with their questions. Each runs the table's end-of-edit step first
+// and does nothing when the step is turned down. Their actions, keys and
+// menus are in EditorActions.
 
 #include <QObject>
 
@@ -11,7 +12,6 @@
 #include <functional>
 
 class EditedCodeList;
-class QPoint;
 class QWidget;
 class UserInteraction;
 
@@ -31,13 +31,6 @@ public:
     void moveCodeToEnd(std::size_t index, bool toTop);
     // Asks "Sort the codes of ...?" and orders the codes by code.
     void sortCodes();
-
-    // The context menu of a code (a code node, or the number cell of a
-    // code-table row: NotFound for the row of a new code, whose commands
-    // are disabled). `withKeys`: the items show their keys.
-    void showCodeMenu(std::size_t index, const QPoint &globalPosition, bool withKeys);
-    // The context menu of the root node.
-    void showRootMenu(const QPoint &globalPosition);
 
 private:
     EditedCodeList &m_codes;

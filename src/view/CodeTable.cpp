@@ -97,10 +97,11 @@ void CodeTable::initialize()
 
 std::size_t CodeTable::currentCodeRecord() const
 {
-    if (m_mode != Mode::Codes)
-        return NotFound;
     const GridCellId cell = m_grid.currentCell();
-    return cell.isValid() ? m_rows.recordOfRow(cell.row) : NotFound;
+    if (m_mode != Mode::Codes || !cell.isValid())
+        return NotFound;
+    const std::size_t record = m_rows.recordOfRow(cell.row);
+    return record < m_codes.count() ? record : NotFound;
 }
 
 // --- building ------------------------------------------------------------------

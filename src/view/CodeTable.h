@@ -45,8 +45,8 @@ public:
     // The record whose node was chosen for the attribute table (a later copy
     // of a repeated code shows its first copy's values), or NotFound.
     std::size_t chosenRecord() const { return m_mode == Mode::Attributes ? m_chosenRecord : NotFound; }
-    // The record of the code table's current row; NotFound when no cell is
-    // current, for the row of a new code, and in the attribute table.
+    // The record of the code table's current row; NotFound when there is no
+    // current cell, on the row of a new code and in the attribute table.
     std::size_t currentCodeRecord() const;
     // The code of the last attribute table built.
     const std::string &lastShownCode() const { return m_lastShownCode; }

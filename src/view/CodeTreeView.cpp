@@ -137,7 +137,8 @@ bool CodeTreeView::isOnButton(const QModelIndex &node, const QPoint &position) c
 void CodeTreeView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
-        // The context menu names its node itself; the selection stays.
+        // The context menu names its node itself; the node is selected
+        // when its menu opens.
         event->accept();
         return;
     }
@@ -187,12 +188,10 @@ void CodeTreeView::requestCodeMenu(const QModelIndex &node, const QPoint &global
         emit rootMenuRequested(globalPosition);
 }
 
-std::optional<std::size_t> CodeTreeView::selectedCode() const
+std::size_t CodeTreeView::selectedCode() const
 {
     const QModelIndex node = currentIndex();
-    if (m_model->kind(node) != CodeTreeModel::NodeKind::Code)
-        return std::nullopt;
-    return m_model->codeOf(node);
+    return m_model->kind(node) == CodeTreeModel::NodeKind::Code ? m_model->codeOf(node) : NotFound;
 }
 
 void CodeTreeView::keyPressEvent(QKeyEvent *event)
@@ -207,28 +206,13 @@ void CodeTreeView::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    case Qt::Key_Delete:
-        if (modifiers == Qt::NoModifier) {
-            if (const auto code = selectedCode())
-                emit deleteRequested(*code);
-            event->accept();
-            return;
-        }
-        break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (modifiers == Qt::AltModifier) {
-            if (const auto code = selectedCode())
-                emit moveRequested(*code, event->key() == Qt::Key_Up ? -1 : 1);
-            event->accept();
-            return;
-        }
-        break;
     case Qt::Key_Home:
     case Qt::Key_End:
+        // The move keys belong to the move commands; where there is no code
+        // to move they do nothing, and do not move the selection either.
         if (modifiers == Qt::AltModifier) {
-            if (const auto code = selectedCode())
-                emit moveToEndRequested(*code, event->key() == Qt::Key_Home);
             event->accept();
             return;
         }

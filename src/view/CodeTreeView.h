@@ -6,16 +6,16 @@
 //
 // A left click does not act by itself: the tree reports it (leftPressed) and its
 // owner acts first, then the tree selects the node that is there. Enter
-// reports the selected node as a click would; Delete, Alt+Up / Alt+Down and
-// Alt+Home / Alt+End on a code node ask for its deletion or move, and so
-// does its context menu. The first root node has a context menu too.
+// reports the selected node as a click would. A code node and the first root
+// node ask for their context menus; a right click names its node, and the
+// owner selects it when the menu opens. The keys of the code commands are
+// the commands' own (EditorActions).
 
 #include "CodeTreeModel.h"
 
 #include <QTreeView>
 
 #include <cstddef>
-#include <optional>
 
 class CodeTreeView : public QTreeView
 {
@@ -36,6 +36,8 @@ public:
     // when codes are inserted, removed or moved.
     void markShownNode(const QModelIndex &node);
     QModelIndex shownNode() const { return m_shownNode; }
+    // The record of the selected node when it is a code node, or NotFound.
+    std::size_t selectedCode() const;
 
 signals:
     // A left-button press at a point of the viewport, before the tree acts
@@ -43,9 +45,6 @@ signals:
     void leftPressed(const QPoint &position);
     // Enter on the selected node.
     void entered(const QModelIndex &node);
-    void deleteRequested(std::size_t code);
-    void moveRequested(std::size_t code, int step);
-    void moveToEndRequested(std::size_t code, bool toTop);
     void codeMenuRequested(std::size_t code, const QPoint &globalPosition);
     void rootMenuRequested(const QPoint &globalPosition);
 
@@ -62,8 +61,6 @@ protected:
 private:
     bool isOnButton(const QModelIndex &node, const QPoint &position) const;
     void requestCodeMenu(const QModelIndex &node, const QPoint &globalPosition);
-    // The code of the selected node when it is a code node.
-    std::optional<std::size_t> selectedCode() const;
 
     CodeTreeModel *m_model;
     QPersistentModelIndex m_shownNode;

@@ -5,6 +5,7 @@
 #include "CQuilletView.h"
 #include "CommandIds.h"
 #include "DialogUnits.h"
+#include "EditorActions.h"
 #include "FakeUserInteraction.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include "TreeNode.h"
 
 #include <QTreeView>
@@ -151,6 +153,20 @@ TEST_F(MainFrameTest, MenusHaveTheirItemsInOrderWithShortcutsAndCommandIds)
         EXPECT_EQ(items[i].keys, expected[i].keys) << i;
         EXPECT_EQ(items[i].id, expected[i].id) << i;
     }
+}
+
+TEST_F(MainFrameTest, TheMenuBarUsesTheViewsActions)
+{
+    // One action per command: the menu bar's item is the action whose key
+    // works in the window.
+    using Command = EditorActions::Command;
+    const std::pair<int, Command> shared[] = {
+        {CommandId::FileNew, Command::New},       {CommandId::FileOpen, Command::Open},
+        {CommandId::FileSave, Command::Save},     {CommandId::FileSaveAs, Command::SaveAs},
+        {CommandId::CodeName, Command::CodeName},
+    };
+    for (const auto &[id, which] : shared)
+        EXPECT_EQ(command(id), frame.view()->actions()->action(which)) << id;
 }
 
 TEST(MainFrame, MenuCommandsReachTheirHandlersAndTheTitleStays)
@@ -402,6 +418,36 @@ TEST(MainFrameSize, TheWindowOpensBigEnoughForItsFormInEachStyle)
         EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
     }
     QApplication::setStyle(before);
+}
+
+TEST(MainFrameSize, TheWindowGrowsBackWhenTheWindowSystemShavesAPixelOffAsItOpens)
+{
+    // At a scale such as 1.5 a size in the editor's pixels is a fraction of
+    // a screen pixel, and the window system may round the window down.
+    FakeUserInteraction ui;
+    CMainFrame frame(ui);
+    frame.view()->OnInitialUpdate();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QSize opened = frame.size();
+    frame.windowHandle()->resize(opened.width() - 1, opened.height() - 1);
+    auto *scroller = frame.view()->findChild<QAbstractScrollArea *>(QStringLiteral("formScroller"));
+    ASSERT_NE(scroller, nullptr);
+    // The pixel lost and one more, against the next rounding.
+    const QSize grown = opened + QSize(1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.size() == grown; }))
+        << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.view()->size(), frame.view()->sizeHint() + QSize(1, 1));
+    QTest::qWait(50);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+    // Later the user makes the window smaller, and the form scrolls.
+    QTest::qWait(2100);
+    frame.windowHandle()->resize(opened.width() - 50, opened.height() - 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.width() == opened.width() - 50; }));
+    QTest::qWait(10);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
 
 } // namespace

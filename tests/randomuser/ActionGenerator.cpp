@@ -19,7 +19,8 @@ struct WeightedKey
     int editing;
 };
 
-// Keys as a user presses them, on the table, in an open editor or in the tree.
+// Keys as a user presses them, on the table, in an open editor or in the tree;
+// the move keys and Delete go to whichever of them has the focus.
 const WeightedKey Keys[] = {
     {"Return", 8, 20},      {"Esc", 3, 8},         {"Tab", 6, 10},        {"Shift+Tab", 4, 6},
     {"Up", 7, 5},           {"Down", 9, 6},        {"Left", 6, 3},        {"Right", 6, 3},

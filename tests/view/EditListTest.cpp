@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -60,7 +61,12 @@ public:
     QAction *menuAction(const char *name) const
     {
         QMenu *menu = openMenu();
-        return menu ? menu->findChild<QAction *>(QLatin1String(name)) : nullptr;
+        if (!menu)
+            return nullptr;
+        const QList<QAction *> items = menu->actions();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [name](QAction *item) { return item->objectName() == QLatin1String(name); });
+        return found == items.end() ? nullptr : *found;
     }
 
     // Chooses an item of the open context menu with the mouse.
@@ -620,8 +626,12 @@ TEST_F(EditList, MoveToTopAndBottomTakeACodeToAnEndAndSaveWritesTheNewOrder)
     rightClickNode(codeNode(0));
     ASSERT_NE(menuAction("moveToTop"), nullptr);
     EXPECT_FALSE(menuAction("moveToTop")->isEnabled());
-    EXPECT_EQ(menuAction("moveToTop")->text(), QStringLiteral("Move to Top\tAlt+Home"));
-    EXPECT_EQ(menuAction("moveToBottom")->text(), QStringLiteral("Move to Bottom\tAlt+End"));
+    for (const auto &[name, text, keys] : {std::tuple{"moveToTop", "Move to Top", "Alt+Home"},
+                                           std::tuple{"moveToBottom", "Move to Bottom", "Alt+End"}}) {
+        EXPECT_EQ(menuAction(name)->text(), QLatin1String(text));
+        EXPECT_EQ(menuAction(name)->shortcut(), QKeySequence(QLatin1String(keys)));
+        EXPECT_TRUE(menuAction(name)->isShortcutVisibleInContextMenu());
+    }
     choose("moveToBottom");
     EXPECT_EQ(treeCodes(), (std::vector<std::string>{"A", "B", "D", "C"}));
     rightClickNode(codeNode(3));

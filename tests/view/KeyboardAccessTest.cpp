@@ -166,7 +166,13 @@ TEST_F(KeyboardAccess, MenuKeyAndShiftF10OpenTheMenuOfTheCurrentRow)
         key(menuKey);
         QMenu *menu = openMenu();
         ASSERT_NE(menu, nullptr);
-        const auto action = [menu](const char *name) { return menu->findChild<QAction *>(QLatin1String(name)); };
+        const auto action = [menu](const char *name) -> QAction * {
+            for (QAction *item : menu->actions()) {
+                if (item->objectName() == QLatin1String(name))
+                    return item;
+            }
+            return nullptr;
+        };
         ASSERT_NE(action("deleteCode"), nullptr);
         EXPECT_EQ(menu->actions().first(), action("deleteCode"));
         EXPECT_TRUE(action("moveUp")->isEnabled());     // B is second

@@ -133,8 +133,9 @@ TEST_F(RecoveryJournalFollowerTest, FollowsTheValuesOfARepeatedCodeThroughMovesD
     QTest::mouseClick(tree().viewport(), Qt::RightButton, Qt::NoModifier, tree().visualRect(root().index()).center());
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    QAction *sort = menu->findChild<QAction *>(QStringLiteral("sortCodes"));
-    ASSERT_NE(sort, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction *sort = menu->actions().front();
+    ASSERT_EQ(sort->objectName(), QStringLiteral("sortCodes"));
     sort->trigger();
     menu->close();
     ASSERT_EQ(list().recordAt(0).Code, "A");
