@@ -3,7 +3,7 @@
 #include "CodeListComparison.h"
 
 #include <CodeList.h>
-#include <CrfReader.h>
+#include <CrfReadResult.h>
 #include <CrfStreamReader.h>
 #include <CrfWriter.h>
 
