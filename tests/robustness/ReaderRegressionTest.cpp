@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, replayed on the seed corpus and on
 // every input a fuzzer found: the normal and sanitizer builds keep them too.
+#include "CompactExportProperties.h"
 #include "FastLineProperties.h"
 #include "ReaderProperties.h"
 #include "ScratchFolder.h"
@@ -60,6 +61,14 @@ TEST(ReaderRegressions, FastReadingMatchesTheReferenceOnEveryKeptInput)
 {
     expectPropertiesHold("crf_reader", FastLineProperties::checkFastReading);
     expectPropertiesHold("crf_fast_line", FastLineProperties::checkFastReading);
+}
+
+// Export's compact store against the code list: the same CSV bytes with
+// every delimiter, on the reader's inputs and those kept for the fast path.
+TEST(ReaderRegressions, CompactExportMatchesTheListOnEveryKeptInput)
+{
+    expectPropertiesHold("crf_reader", CompactExportProperties::checkCompactExport);
+    expectPropertiesHold("crf_fast_line", CompactExportProperties::checkCompactExport);
 }
 
 } // namespace
