@@ -51,12 +51,13 @@ private:
 
     Text keep(std::string_view text);
     std::size_t findFirst(std::string_view code) const;
-    void indexFirst(std::size_t record);
+    void indexAll();
+    void indexFirst(std::size_t record, std::uint32_t hash);
     void growIndex(std::size_t slots);
 
     std::string m_arena;
     std::vector<Record> m_records;
-    // Open addressing, one slot per code: the upper half of the code's hash
+    // Open addressing, one slot per code: the lower half of the code's hash
     // and the index + 1 of its first record; an index of 0 marks a free
     // slot. Its size is a power of two, at most half full.
     struct Slot
@@ -65,6 +66,9 @@ private:
         std::uint32_t record = 0;
     };
     std::vector<Slot> m_firstOfCode;
+    // Records are indexed only when a default needs it: the first
+    // m_indexed records are, holding m_codesIndexed different codes.
+    std::size_t m_indexed = 0;
     std::size_t m_codesIndexed = 0;
     // The record the last default went to.
     std::size_t m_lastFound = 0;
