@@ -1,5 +1,6 @@
 // The properties the fuzz targets check, replayed on the seed corpus and on
 // every input a fuzzer found: the normal and sanitizer builds keep them too.
+#include "CompactExportProperties.h"
 #include "FastLineProperties.h"
 #include "ReaderProperties.h"
 #include "TextRuleProperties.h"
@@ -71,6 +72,14 @@ TEST(ReaderRegressions, RecoveryJournalReaderKeepsItsPropertiesOnEveryKeptInput)
 TEST(ReaderRegressions, TextRuleKeepsItsPropertiesOnEveryKeptInput)
 {
     expectPropertiesHold("text_rule", TextRuleProperties::checkTextRule);
+}
+
+// Export's compact store against the code list: the same CSV bytes with
+// every delimiter, on the reader's inputs and those kept for the fast path.
+TEST(ReaderRegressions, CompactExportMatchesTheListOnEveryKeptInput)
+{
+    expectPropertiesHold("crf_reader", CompactExportProperties::checkCompactExport);
+    expectPropertiesHold("crf_fast_line", CompactExportProperties::checkCompactExport);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 class CodeList;
+class CompactCodeList;
 
 // The codes of a list as CSV text: the header line
 // "Code,Shortcut,Info1,...,Info8", then one line per code in list order.
@@ -19,3 +20,7 @@ std::string exportCsv(const CodeList &list, char delimiter = CsvDelimiter::Comma
 // hundred kilobytes at most unless a single line is longer, so that a large
 // list is never held twice.
 void exportCsv(const CodeList &list, char delimiter, const std::function<void(std::string_view)> &write);
+
+// The same pieces for the codes of a compact store, which export reads a
+// file into: the same bytes as for the code list read from that file.
+void exportCsv(const CompactCodeList &store, char delimiter, const std::function<void(std::string_view)> &write);

@@ -1,13 +1,16 @@
 #include "ExportCommand.h"
 
 #include "CodeListFileReading.h"
+#include "CompactCodeList.h"
+#include "CompactCodeListSink.h"
 #include "CsvExport.h"
 #include "ExitStatus.h"
 #include "StandardOutput.h"
 
-#include <CodeList.h>
+#include <CrfLoader.h>
 #include <FileIo.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string_view>
@@ -15,8 +18,14 @@
 int runExport(const std::string &path, const std::optional<std::string> &outputPath, char delimiter,
               std::ostream &out, std::ostream &err)
 {
-    CodeList list;
-    const int status = readCodeListFile(path, list, err);
+    // The codes are read into a compact store rather than a code list:
+    // the same records and defaults, without a heap block per text.
+    CompactCodeList list;
+    std::error_code noSize;
+    if (const auto size = std::filesystem::file_size(path, noSize); !noSize)
+        list.reserveFor(size);
+    CompactCodeListSink sink(list);
+    const int status = reportCrfReading(path, streamCrfFile(path, sink), err);
     if (status == ExitStatus::Unusable)
         return status;
 
