@@ -225,5 +225,9 @@ ListEncoding ListEncoding::detect(const CodeList &list)
         for (int k = 1; utf8 && k <= CodeData::AttributeCount; ++k)
             utf8 = fits(record.defaultValue(k));
     }
-    return utf8 && nonAscii ? ListEncoding() : assumedCodePage();
+    // Texts of ASCII alone read the same in every encoding: such a list
+    // takes what a new list takes.
+    if (!nonAscii)
+        return forNewList();
+    return utf8 ? ListEncoding() : assumedCodePage();
 }

@@ -53,7 +53,8 @@ public:
     static ListEncoding assumedCodePage();
     // The encoding of a list read from a file or a journal, found from its
     // texts: UTF-8 when they hold bytes beyond ASCII and all are valid
-    // UTF-8, else assumedCodePage().
+    // UTF-8, assumedCodePage() when some are not, and that of a new list
+    // when they hold ASCII alone.
     static ListEncoding detect(const CodeList &list);
 
     friend bool operator==(const ListEncoding &, const ListEncoding &) = default;

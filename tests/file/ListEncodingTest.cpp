@@ -116,23 +116,25 @@ TEST(ListEncoding, IsFoundFromTheListsTexts)
         std::string name;
         std::string code;
         std::string value;
-        bool utf8;
+        ListEncoding expected;
     };
+    const ListEncoding utf8;
+    const ListEncoding codePage = ListEncoding::assumedCodePage();
     const Case cases[] = {
-        {"ASCII only: the code page", "Roads", "TREE", "oak", false},
-        {"Windows-1252 bytes", "Roads", "M\xFCller", "", false},
-        {"UTF-8 in a value", "Roads", "TREE", "Gr\xC3\xBCn", true},
-        {"UTF-8 in the name", "\xC4\x8E\xC3\xA1" "blice", "A", "", true},
-        {"UTF-8 and one byte that is not", "\xC4\x8E", "M\xFCller", "", false},
-        {"an overlong form is no UTF-8", "\xC0\xAF", "A", "", false},
-        {"a cut sequence is no UTF-8", "x", "A", "\xE2\x82", false},
+        {"ASCII only: as a new list", "Roads", "TREE", "oak", ListEncoding::forNewList()},
+        {"Windows-1252 bytes", "Roads", "M\xFCller", "", codePage},
+        {"UTF-8 in a value", "Roads", "TREE", "Gr\xC3\xBCn", utf8},
+        {"UTF-8 in the name", "\xC4\x8E\xC3\xA1" "blice", "A", "", utf8},
+        {"UTF-8 and one byte that is not", "\xC4\x8E", "M\xFCller", "", codePage},
+        {"an overlong form is no UTF-8", "\xC0\xAF", "A", "", codePage},
+        {"a cut sequence is no UTF-8", "x", "A", "\xE2\x82", codePage},
     };
     for (const Case &c : cases) {
         CodeList list;
         list.name = c.name;
         list.appendCode(c.code, "1");
         list.setDefaultAt(0, 3, c.value);
-        EXPECT_EQ(ListEncoding::detect(list), c.utf8 ? ListEncoding() : ListEncoding::assumedCodePage()) << c.what;
+        EXPECT_EQ(ListEncoding::detect(list), c.expected) << c.what;
     }
 }
 

@@ -228,6 +228,27 @@ TEST_F(TextRuleEdit, ANewListIsInTheSystemsEncoding)
     }
 }
 
+TEST_F(TextRuleEdit, AListOfAsciiTextsTakesWhatANewListTakes)
+{
+    // Its texts read the same in every encoding, so it is in that of a new
+    // list: a list saved on Linux before any letter beyond ASCII was typed
+    // still takes one when opened again.
+    openCodes({"A", "B"});
+    const ListEncoding encoding = ListEncoding::forNewList();
+    EXPECT_EQ(view->editedList().encoding(), encoding);
+    openEditor(1, 1);
+    editor()->selectAll();
+    typeCharacters(editor(), QStringLiteral("ď"));
+    clickNode(root());
+    if (encoding.isUtf8()) {
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(list().recordAt(0).Code, "\xC4\x8F");
+    } else {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(list().recordAt(0).Code, "A");
+    }
+}
+
 TEST_F(TextRuleEdit, ARenameTheFileCannotCarryIsRefused)
 {
     openCodes({"A"});
