@@ -97,6 +97,7 @@ private:
 
     // The context menu opened last and its code, until the next input in
     // the window once the menu has closed.
-    QPointer<QMenu> m_menu;
+    // A widget, not a QMenu: it is looked at while the menu is being destroyed.
+    QPointer<QWidget> m_menu;
     std::optional<std::size_t> m_menuCode;
 };
