@@ -162,14 +162,16 @@ Failure checkExportedAndImported(const CodeList &list)
     return std::nullopt;
 }
 
-// A refusal names one of the text's lines and a reason; codes taken are at
+// A refusal names one of the text's lines and a reason (a missing header
+// line the line after the last, where it would stand); codes taken are at
 // most one per line after the header line.
 Failure checkImportResult(std::string_view bytes, const std::optional<CsvImportRefusal> &refused,
                           const CodeList &list)
 {
     const std::size_t lines = std::max<std::size_t>(1, csvLineCount(bytes));
     if (refused) {
-        if (refused->line < 1 || refused->line > lines)
+        const std::size_t last = refused->reason == "no header line" ? lines + 1 : lines;
+        if (refused->line < 1 || refused->line > last)
             return "refused at line " + std::to_string(refused->line) + " of " + std::to_string(csvLineCount(bytes));
         if (refused->reason.empty())
             return "refused without a reason";
