@@ -90,6 +90,32 @@ protected:
         EXPECT_EQ(ui.saveChooserShown, 1);
     }
 
+    // File Save in a child process that has given up root's rights for
+    // those of "nobody". Returns the child's exit status: 0 when the save
+    // ended with "Save File False!" alone and left the list's path and its
+    // changes, 1 when it did not, CannotDrop when the rights could not be
+    // given up; -1 when the child could not be run.
+    static constexpr uid_t Nobody = 65534;
+    static constexpr int CannotDrop = 3;
+    int saveAsNobody()
+    {
+        const pid_t child = ::fork();
+        if (child < 0)
+            return -1;
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(CannotDrop);
+            run(Command::Save, {});
+            const bool failedAsExpected = ui.messageTexts() == QStringList{SaveFailed}
+                && view->codeList().filePath == openedPath && view->isModified();
+            ::_exit(failedAsExpected ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
     std::string oldBytes;
     std::string openedPath;
 };
@@ -129,24 +155,10 @@ TEST_F(EditorSaveFault, SaveIntoAFolderWithoutWritePermission)
         expectFailedSave();
         return;
     }
-    constexpr int CannotDrop = 3;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        constexpr uid_t Nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(CannotDrop);
-        run(Command::Save, {});
-        const bool failedAsExpected = ui.messageTexts() == QStringList{SaveFailed}
-            && view->codeList().filePath == openedPath && view->isModified();
-        ::_exit(failedAsExpected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotDrop)
+    const int status = saveAsNobody();
+    if (status == CannotDrop)
         GTEST_SKIP() << "cannot give up root's rights here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not end with \"Save File False!\" alone";
+    EXPECT_EQ(status, 0) << "the save did not end with \"Save File False!\" alone";
     EXPECT_EQ(fileBytes(folder / "list.crf"), oldBytes);
     EXPECT_EQ(folder.entries(), std::set<std::string>{"list.crf"});
 }
@@ -158,7 +170,6 @@ TEST_F(EditorSaveFault, SaveIntoAFolderWithoutWritePermission)
 TEST_F(EditorSaveFault, SaveOverAFileTheUserMayNotWrite)
 {
     const bool root = ::geteuid() == 0;
-    constexpr uid_t Nobody = 65534;
     struct Case
     {
         const char *what;
@@ -184,20 +195,7 @@ TEST_F(EditorSaveFault, SaveOverAFileTheUserMayNotWrite)
         ASSERT_EQ(::stat(list.c_str(), &before), 0);
 
         if (root) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-                    ::_exit(3);
-                run(Command::Save, {});
-                const bool failedAsExpected = ui.messageTexts() == QStringList{SaveFailed}
-                    && view->codeList().filePath == openedPath && view->isModified();
-                ::_exit(failedAsExpected ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not end with \"Save File False!\" alone";
+            EXPECT_EQ(saveAsNobody(), 0) << "the save did not end with \"Save File False!\" alone";
         } else {
             run(Command::Save, {});
             expectFailedSave();
