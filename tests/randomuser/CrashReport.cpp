@@ -19,7 +19,13 @@ CrashReportWriter::CrashReportWriter(const std::string &path, const EditedCodeLi
         std::exit(2);
     }
     connect(&codes, &EditedCodeList::reset, this, &CrashReportWriter::report);
-    connect(&codes, &EditedCodeList::changed, this, &CrashReportWriter::report);
+    // A whole new list is reported on reset(), which comes after the journal
+    // has let go of the list before it, not on its change record, which
+    // comes first: a kill between the two would find the old journal.
+    connect(&codes, &EditedCodeList::changed, this, [this](const CodeListChange &change) {
+        if (change.kind != CodeListChange::Kind::Replace)
+            report();
+    });
     connect(&codes, &EditedCodeList::nameChanged, this, &CrashReportWriter::report);
     connect(&codes, &EditedCodeList::filePathChanged, this, &CrashReportWriter::report);
     connect(&codes, &EditedCodeList::modifiedChanged, this, &CrashReportWriter::report);
