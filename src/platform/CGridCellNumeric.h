@@ -8,5 +8,4 @@ class CGridCellNumeric : public CGridCell
 {
 public:
     QLineEdit *createEditor(QWidget *parent) const override;
-    std::unique_ptr<CGridCell> clone() const override { return std::make_unique<CGridCellNumeric>(*this); }
 };

@@ -1,9 +1,8 @@
 #include "CGridCtrl.h"
 
-#include "CGridCell.h"
 #include "GridAccessibility.h"
 #include "GridController.h"
-#include "GridModel.h"
+#include "GridTableModel.h"
 #include "GridTableView.h"
 
 #include <QScrollBar>
@@ -24,62 +23,19 @@ CGridCtrl::CGridCtrl(QWidget *parent)
 
 CGridCtrl::~CGridCtrl() = default;
 
-int CGridCtrl::rowCount() const { return d->model()->gridRows(); }
-int CGridCtrl::columnCount() const { return d->model()->gridColumns(); }
-void CGridCtrl::setRowCount(int rows) { d->setRowCount(rows); }
-void CGridCtrl::setColumnCount(int columns) { d->setColumnCount(columns); }
-int CGridCtrl::fixedRowCount() const { return d->model()->fixedRows(); }
-int CGridCtrl::fixedColumnCount() const { return d->model()->fixedColumns(); }
-void CGridCtrl::setFixedRowCount(int rows) { d->setFixedRowCount(rows); }
-void CGridCtrl::setFixedColumnCount(int columns) { d->setFixedColumnCount(columns); }
-void CGridCtrl::deleteAllItems() { d->deleteAllItems(); }
-void CGridCtrl::setRowSource(const GridRowSource *source) { d->model()->setRowSource(source); }
-void CGridCtrl::appendSourcedRows(int count, int height) { d->appendSourcedRows(count, height); }
-bool CGridCtrl::isRowSourced(int row) const { return d->model()->isSourced(row); }
-void CGridCtrl::removeRow(int row) { d->removeRow(row); }
-void CGridCtrl::swapRows(int first, int second) { d->swapRows(first, second); }
-
-std::string CGridCtrl::cellText(int row, int column) const
-{
-    return d->model()->textAt(row, column);
-}
-
-void CGridCtrl::setCellText(int row, int column, const std::string &text)
-{
-    d->changeCell(row, column, [&text](CGridCell &cell) { cell.text = text; });
-}
-
-void CGridCtrl::setCell(int row, int column, const std::string &text, const QColor &background,
-                        const QColor &foreground)
-{
-    d->changeCell(row, column, [&](CGridCell &cell) {
-        cell.text = text;
-        cell.background = background;
-        cell.foreground = foreground;
-    });
-}
-
-void CGridCtrl::setCellFont(int row, int column, const QFont &font)
-{
-    d->changeCell(row, column, [&font](CGridCell &cell) { cell.font = font; });
-}
-
-unsigned CGridCtrl::cellState(int row, int column) const
-{
-    return d->model()->cellAt(row, column).state;
-}
-
-void CGridCtrl::setCellState(int row, int column, unsigned state)
-{
-    d->changeCell(row, column, [state](CGridCell &cell) { cell.state = state; });
-}
-
-void CGridCtrl::replaceCell(int row, int column, std::unique_ptr<CGridCell> cell)
-{
-    d->replaceCell(row, column, std::move(cell));
-}
+void CGridCtrl::setModel(GridTableModel *model) { d->setModel(model); }
+GridTableModel *CGridCtrl::model() const { return d->model(); }
+int CGridCtrl::rowCount() const { return d->rowCount(); }
+int CGridCtrl::columnCount() const { return d->columnCount(); }
+int CGridCtrl::fixedRowCount() const { return d->model() ? 1 : 0; }
+int CGridCtrl::fixedColumnCount() const { return d->model() ? 1 : 0; }
+std::string CGridCtrl::cellText(int row, int column) const { return d->cellText(row, column); }
+bool CGridCtrl::isCellEditable(int row, int column) const { return d->isEditable(row, column); }
 
 void CGridCtrl::setColumnWidth(int column, int pixels) { d->setColumnWidth(column, pixels); }
+void CGridCtrl::setRowHeights(int pixels) { d->setRowHeights(pixels); }
+int CGridCtrl::columnWidth(int column) const { return d->columnWidth(column); }
+int CGridCtrl::rowHeight(int row) const { return d->rowHeight(row); }
 void CGridCtrl::setWidthBase(int pixels) { d->setWidthBase(pixels); }
 
 void CGridCtrl::setTableName(const QString &name)
@@ -87,9 +43,6 @@ void CGridCtrl::setTableName(const QString &name)
     setAccessibleName(name);
     d->view()->setAccessibleName(name);
 }
-void CGridCtrl::setRowHeight(int row, int pixels) { d->setRowHeight(row, pixels); }
-int CGridCtrl::columnWidth(int column) const { return d->model()->columnWidth(column); }
-int CGridCtrl::rowHeight(int row) const { return d->model()->rowHeight(row); }
 
 void CGridCtrl::setDefaultCellBackground(const QColor &colour) { d->setDefaultCellBackground(colour); }
 QColor CGridCtrl::defaultCellBackground() const { return d->defaultCellBackground(); }
@@ -106,7 +59,6 @@ void CGridCtrl::discardEditor() { d->discardEditor(); }
 void CGridCtrl::setEndEditHandler(EndEditHandler handler) { d->setEndEditHandler(std::move(handler)); }
 bool CGridCtrl::runEndEditStep() { return d->runEndEditStep(); }
 bool CGridCtrl::isResizing() const { return d->isResizing(); }
-void CGridCtrl::moveRow(int from, int to) { d->moveRow(from, to); }
 
 QWidget *CGridCtrl::cellSurface(int row, int column) const { return d->cellSurface(row, column); }
 QRect CGridCtrl::cellRect(int row, int column) const { return d->cellRect(row, column); }

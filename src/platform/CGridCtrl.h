@@ -1,15 +1,15 @@
 #pragma once
 
-// The table control of the editor: an editable table whose first row and
-// first column can be fixed (header row, row-number column), with per-cell
-// text, colours, font, read-only state and cell type, in-place editing, and
+// The table control of the editor: a table view over a GridTableModel, with a
+// header row of column titles and a number column of row numbers around the
+// model's cells, in-place editing, dragging and dropping of cell text, and
 // the end-of-edit step through which its owner validates the current cell
 // before the table acts on a click, a scroll or a resize.
 //
-// Rows and columns are counted the way the owner sees them: with one fixed
-// row, row 0 is the header row and data rows start at 1; likewise column 0 is
-// the fixed column. Texts are byte strings in the system's 8-bit encoding; a
-// cell whose text the user did not change gives back its exact bytes.
+// Rows and columns are counted the way the owner sees them: row 0 is the
+// header row and data rows start at 1; column 0 is the number column. So the
+// model's cell (r, c) is the control's (r + 1, c + 1). Without a model the
+// control has no rows and no columns.
 //
 // PUBLIC CONTRACT: the view is written against the public part of this
 // header. Private members may be added freely.
@@ -17,15 +17,13 @@
 #include "GridTypes.h"
 
 #include <QColor>
-#include <QFont>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class CGridCell;
-class GridRowSource;
+class GridTableModel;
 class QScrollBar;
 
 class CGridCtrl : public QWidget
@@ -33,9 +31,6 @@ class CGridCtrl : public QWidget
     Q_OBJECT
 
 public:
-    // Cell state bits.
-    static constexpr unsigned StateReadOnly = GridCellState::ReadOnly;
-
     // The owner's answer to the end-of-edit step on a cell: true accepts,
     // false turns the step down.
     using EndEditHandler = std::function<bool(GridCellId cell)>;
@@ -43,53 +38,30 @@ public:
     explicit CGridCtrl(QWidget *parent = nullptr);
     ~CGridCtrl() override;
 
-    // --- structure -------------------------------------------------------
+    // --- the model -------------------------------------------------------------
+    // The table shows `model` (not owned), or nothing. An open editor is
+    // closed without storing its text, and no cell is current.
+    void setModel(GridTableModel *model);
+    GridTableModel *model() const;
+
     int rowCount() const;
     int columnCount() const;
-    // New rows and columns get fresh empty cells; existing cells keep theirs.
-    void setRowCount(int rows);
-    void setColumnCount(int columns);
+    // 1 with a model (the header row, the number column), 0 without.
     int fixedRowCount() const;
     int fixedColumnCount() const;
-    // The first row / column becomes a header that cannot be edited (0 or 1).
-    void setFixedRowCount(int rows);
-    void setFixedColumnCount(int columns);
-    // No rows, no columns, no fixed rows or columns, no current cell.
-    // An open editor is closed without storing its text.
-    void deleteAllItems();
 
-    // Rows whose cells the table reads from `source` (GridRowSource.h) until
-    // one of their cells is written; the source must outlive its rows.
-    void setRowSource(const GridRowSource *source);
-    void appendSourcedRows(int count, int height);
-    bool isRowSourced(int row) const;
-    // Removes a row; the rows below move up. An editor open on it is closed
-    // without storing its text.
-    void removeRow(int row);
-    // Two rows change places, with their cells, heights, selection and the
-    // current cell.
-    void swapRows(int first, int second);
-    // The row at `from` goes to `to`, with its cells, height, selection and
-    // the current cell; the rows between move by one place. One step,
-    // however far the row goes.
-    void moveRow(int from, int to);
-
-    // --- cells -----------------------------------------------------------
-    // A cell that does not exist reads as "".
+    // A cell that does not exist reads as "". Header cells read as their
+    // titles, number cells as their numbers.
     std::string cellText(int row, int column) const;
-    void setCellText(int row, int column, const std::string &text);
-    // Text, background and text colour in one step.
-    void setCell(int row, int column, const std::string &text, const QColor &background,
-                 const QColor &foreground);
-    void setCellFont(int row, int column, const QFont &font);
-    unsigned cellState(int row, int column) const;
-    void setCellState(int row, int column, unsigned state);
-    // Replaces the cell's type; the cell keeps its text, colours, font and state.
-    template<class Cell>
-    void setCellType(int row, int column) { replaceCell(row, column, std::make_unique<Cell>()); }
+    bool isCellEditable(int row, int column) const;
 
-    // Widths and heights in pixels; scroll bars follow.
+    // Widths and heights in pixels; scroll bars follow. Column 0 is the
+    // number column, row 0 the header row; every data row has the height
+    // set last for rows.
     void setColumnWidth(int column, int pixels);
+    void setRowHeights(int pixels);
+    int columnWidth(int column) const;
+    int rowHeight(int row) const;
     // The control's width at which every column shows its own width; when
     // the control is wider, its last column takes the extra width (shown
     // only: columnWidth keeps the column's own). 0, the default: off.
@@ -97,9 +69,6 @@ public:
     // The name screen readers give the table (the control and its table
     // view, which has the focus).
     void setTableName(const QString &name);
-    void setRowHeight(int row, int pixels);
-    int columnWidth(int column) const;
-    int rowHeight(int row) const;
 
     // --- table-wide settings ---------------------------------------------
     // Background of cells that have no colour of their own, and of the area
@@ -116,6 +85,7 @@ public:
 
     // --- current cell and editing ----------------------------------------
     GridCellId currentCell() const;  // invalid when there is none
+    // Makes a cell current, or none with (-1, -1).
     void setCurrentCell(int row, int column);
     // Opens the cell editor on the cell as a mouse click on the current cell
     // does: the cell becomes current, the editor shows its text with the
@@ -157,11 +127,13 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
+    // The table shows a model it did not show just before (setModel).
+    void modelShown();
     // The user changed the text of a cell (typed and ended the editor,
-    // Delete, a drop); emitted after the text is stored.
+    // Delete, a drop); emitted after the model took the text.
     void cellEdited(int row, int column);
     // The end-of-edit step on a cell was answered: emitted after the
-    // owner's handler, with its answer.
+    // owner's handler, with its answer and the cell's place after it.
     void endEditAnswered(int row, int column, bool accepted);
     // The text the user gave a cell holds a character the list's encoding
     // cannot hold, and nothing was stored: reported by the end-of-edit step
@@ -175,8 +147,6 @@ signals:
     void contextMenuRequested(int row, int column, const QPoint &globalPosition);
 
 private:
-    void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
-
     class Private;
     std::unique_ptr<Private> d;
 };

@@ -1,8 +1,6 @@
 #include "GridCellAccessible.h"
 
-#include "CGridCell.h"
-#include "GridModel.h"
-#include "TextCodec.h"
+#include "GridTableModel.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -87,9 +85,8 @@ QString GridCellAccessible::text(QAccessible::Text t) const
     case Kind::RowHeader:
         return model->headerData(m_row, Qt::Vertical, Qt::DisplayRole).toString();
     case Kind::Corner:
-        if (const auto *grid = qobject_cast<const GridModel *>(model);
-            grid && grid->fixedRows() > 0 && grid->fixedColumns() > 0 && grid->contains(0, 0))
-            return TextCodec::toDisplay(grid->cellAt(0, 0).text);
+        if (const auto *grid = qobject_cast<const GridTableModel *>(model))
+            return grid->cornerTitle();
         return QString();
     }
     return QString();

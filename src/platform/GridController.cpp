@@ -1,9 +1,10 @@
 #include "GridController.h"
 
-#include "CGridCell.h"
 #include "CInPlaceEdit.h"
 #include "GridCornerCell.h"
 #include "GridHeaderView.h"
+#include "GridItemDelegate.h"
+#include "GridTableModel.h"
 #include "GridTableView.h"
 #include "TextCodec.h"
 
@@ -14,7 +15,13 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+
+namespace {
+constexpr int DefaultColumnWidth = 64;
+constexpr int DefaultRowHeight = 24;
+}
 
 class GridController::OwnScroll
 {
@@ -34,47 +41,38 @@ private:
 
 GridController::GridController(CGridCtrl *owner)
     : m_owner(owner)
-    , m_model(new GridModel(this))
+    , m_numberColumnWidth(DefaultColumnWidth)
+    , m_headerHeight(DefaultRowHeight)
 {
-    m_view = new GridTableView(m_model, this, owner);
+    m_view = new GridTableView(this, owner);
+    m_delegate = new GridItemDelegate(m_view);
+    m_view->setItemDelegate(m_delegate);
     m_horizontalHeader = new GridHeaderView(Qt::Horizontal, this, m_view);
     m_verticalHeader = new GridHeaderView(Qt::Vertical, this, m_view);
     m_view->setHorizontalHeader(m_horizontalHeader);
     m_view->setVerticalHeader(m_verticalHeader);
-    m_horizontalHeader->setDefaultSectionSize(GridModel::DefaultColumnWidth);
-    m_verticalHeader->setDefaultSectionSize(GridModel::DefaultRowHeight);
+    m_horizontalHeader->setDefaultSectionSize(DefaultColumnWidth);
+    m_verticalHeader->setDefaultSectionSize(DefaultRowHeight);
     m_horizontalHeader->hide();
     m_verticalHeader->hide();
 
-    // The corner button of the table view shows cell (0, 0).
-    if (auto *corner = m_view->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        m_corner = new GridCornerCell(corner, m_model, this);
-    }
+    // The corner button of the table view shows the corner title.
+    if (auto *corner = m_view->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        m_corner = new GridCornerCell(corner, this);
 
     QPalette palette = m_view->palette();
     palette.setColor(QPalette::Base, m_defaultBackground);
     m_view->setPalette(palette);
 
-    connect(m_model, &GridModel::cornerChanged, this, [this] {
-        if (m_corner)
-            m_corner->button()->update();
-    });
-    connect(m_model, &GridModel::fixedCellsChanged, this, [this](Qt::Orientation header) {
-        (header == Qt::Horizontal ? m_horizontalHeader : m_verticalHeader)->viewport()->update();
-    });
-    // Widths and heights the user drags with the mouse.
+    // Widths the user drags, and the table's own: each column keeps its own
+    // width, without the extra width the last column may show.
     connect(m_horizontalHeader, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (!m_resetting) {
-            const int column = section + m_model->fixedColumns();
-            m_model->storeColumnWidth(column, std::max(0, size - extraWidth(column)));
-        }
+        const int column = section + 1;
+        if (std::size_t(column) < m_columnWidths.size())
+            m_columnWidths[std::size_t(column)] = std::max(0, size - extraWidth(column));
         cellsMoved();
     });
-    connect(m_verticalHeader, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (!m_resetting)
-            m_model->storeRowHeight(section + m_model->fixedRows(), size);
-        cellsMoved();
-    });
+    connect(m_verticalHeader, &QHeaderView::sectionResized, this, &GridController::cellsMoved);
     // A scroll bar action (arrow, page, drag, wheel) runs the step before the
     // scroll bar's value changes.
     for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()}) {
@@ -105,197 +103,178 @@ bool GridController::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-// --- structure ---------------------------------------------------------------
+// --- the model -----------------------------------------------------------------
 
-void GridController::setRowCount(int rows)
-{
-    OwnScroll own(*this);
-    m_model->setGridRows(rows);
-    updateHeaderVisibility();
-    if (m_edit && !m_edit->index().isValid())
-        closeEditor(false);
-}
-
-void GridController::setColumnCount(int columns)
-{
-    OwnScroll own(*this);
-    m_model->setGridColumns(columns);
-    updateHeaderVisibility();
-    if (m_edit && !m_edit->index().isValid())
-        closeEditor(false);
-}
-
-void GridController::appendSourcedRows(int count, int height)
-{
-    OwnScroll own(*this);
-    m_model->appendSourcedRows(count, height);
-    syncRowHeights(m_model->gridRows() - count);
-    updateHeaderVisibility();
-}
-
-void GridController::removeRow(int row)
-{
-    if (m_edit && m_model->cellFor(m_edit->index()).row == row)
-        closeEditor(false);
-    OwnScroll own(*this);
-    m_model->removeRow(row);
-    updateHeaderVisibility();
-    cellsMoved();
-}
-
-void GridController::swapRows(int first, int second)
-{
-    OwnScroll own(*this);
-    m_model->swapRows(first, second);
-    cellsMoved();
-}
-
-void GridController::moveRow(int from, int to)
-{
-    OwnScroll own(*this);
-    m_model->moveRowTo(from, to);
-    cellsMoved();
-}
-
-void GridController::setFixedRowCount(int rows)
+void GridController::setModel(GridTableModel *model)
 {
     closeEditor(false);
-    OwnScroll own(*this);
-    m_resetting = true;
-    m_model->setFixedRows(rows);
-    m_resetting = false;
-    syncHeaders();
-}
-
-void GridController::setFixedColumnCount(int columns)
-{
-    closeEditor(false);
-    OwnScroll own(*this);
-    m_resetting = true;
-    m_model->setFixedColumns(columns);
-    m_resetting = false;
-    syncHeaders();
-}
-
-void GridController::deleteAllItems()
-{
-    // The editor goes without storing its text anywhere.
-    closeEditor(false);
-    OwnScroll own(*this);
-    m_resetting = true;
-    m_model->clearAll();
-    m_resetting = false;
-    syncHeaders();
-}
-
-// Rows from `firstRow` on whose height differs from the header's default get it.
-void GridController::syncRowHeights(int firstRow)
-{
-    const QScopedValueRollback<bool> resetting(m_resetting, true);
-    const int fixedRows = m_model->fixedRows();
-    for (int row = std::max(firstRow, fixedRows); row < m_model->gridRows(); ++row) {
-        const int height = m_model->rowHeight(row);
-        if (height != GridModel::DefaultRowHeight)
-            m_verticalHeader->resizeSection(row - fixedRows, height);
-    }
-}
-
-// After a model reset every header section has its default size again.
-void GridController::syncHeaders()
-{
-    m_resetting = true;
-    const int fixedColumns = m_model->fixedColumns();
-    for (int column = fixedColumns; column < m_model->gridColumns(); ++column) {
-        const int width = shownColumnWidth(column);
-        if (width != GridModel::DefaultColumnWidth)
-            m_horizontalHeader->resizeSection(column - fixedColumns, width);
-    }
-    m_resetting = false;
-    syncRowHeights(0);
-    updateHeaderVisibility(true);
-}
-
-void GridController::updateHeaderVisibility(bool force)
-{
-    const bool rowShown = m_model->fixedRows() > 0 && m_model->gridRows() > 0;
-    const bool columnShown = m_model->fixedColumns() > 0 && m_model->gridColumns() > 0;
-    const int rowThickness = rowShown ? m_model->rowHeight(0) : 0;
-    const int columnThickness = columnShown ? m_model->columnWidth(0) : 0;
-    if (!force && rowShown == !m_horizontalHeader->isHidden() && columnShown == !m_verticalHeader->isHidden()
-        && rowThickness == m_horizontalHeader->thickness()
-        && columnThickness == m_verticalHeader->thickness())
+    m_refused.reset();
+    if (model == m_model)
         return;
     OwnScroll own(*this);
-    m_horizontalHeader->setThickness(rowThickness);
-    m_verticalHeader->setThickness(columnThickness);
-    m_horizontalHeader->setHidden(!rowShown);
-    m_verticalHeader->setHidden(!columnShown);
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    QItemSelectionModel *oldSelection = m_view->selectionModel();
+    m_model = model;
+    if (model)
+        followModelChanges(model);
+    m_view->setModel(model);
+    delete oldSelection;
+    if (model) {
+        // A reset gives every column the header's default width again.
+        connect(model, &QAbstractItemModel::modelReset, this, &GridController::showColumnWidths);
+        connect(model, &QObject::destroyed, this, [this] { setModel(nullptr); });
+    }
+    updateHeaders();
+    showColumnWidths();
+    if (m_corner)
+        m_corner->button()->update();
+    if (model)
+        emit m_owner->modelShown();
+}
+
+// A change of the model may take the current cell's row away, and the
+// table then makes another cell current and scrolls to it: that scroll is
+// the table's own. Connected before the table view and its selection model,
+// so that their handlers run inside.
+void GridController::followModelChanges(GridTableModel *model)
+{
+    const auto begin = [this] { ++m_ownScroll; };
+    const auto end = [this] { --m_ownScroll; };
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+    connect(model, &QAbstractItemModel::rowsInserted, this, end);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, end);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, begin);
+    connect(model, &QAbstractItemModel::rowsMoved, this, end);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
+    connect(model, &QAbstractItemModel::layoutChanged, this, end);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+    connect(model, &QAbstractItemModel::modelReset, this, end);
+}
+
+int GridController::rowCount() const
+{
+    return m_model ? m_model->rowCount() + 1 : 0;
+}
+
+int GridController::columnCount() const
+{
+    return m_model ? m_model->columnCount() + 1 : 0;
+}
+
+bool GridController::contains(int row, int column) const
+{
+    return row >= 0 && column >= 0 && row < rowCount() && column < columnCount();
+}
+
+QModelIndex GridController::indexFor(int row, int column) const
+{
+    return m_model ? m_model->index(row - 1, column - 1) : QModelIndex();
+}
+
+GridCellId GridController::cellFor(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_model || index.model() != m_model)
+        return {};
+    return {index.row() + 1, index.column() + 1};
+}
+
+std::string GridController::cellText(int row, int column) const
+{
+    if (!contains(row, column))
+        return {};
+    if (row == 0 && column == 0)
+        return m_model->cornerTitle().toStdString();
+    if (row == 0)
+        return m_model->headerData(column - 1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    if (column == 0)
+        return m_model->headerData(row - 1, Qt::Vertical, Qt::DisplayRole).toString().toStdString();
+    return m_model->cellBytes(indexFor(row, column));
+}
+
+bool GridController::isEditable(int row, int column) const
+{
+    const QModelIndex index = indexFor(row, column);
+    return index.isValid() && (m_model->flags(index) & Qt::ItemIsEditable);
+}
+
+void GridController::updateHeaders()
+{
+    const bool shown = m_model != nullptr;
+    OwnScroll own(*this);
+    m_horizontalHeader->setThickness(shown ? m_headerHeight : 0);
+    m_verticalHeader->setThickness(shown ? m_numberColumnWidth : 0);
+    m_horizontalHeader->setHidden(!shown);
+    m_verticalHeader->setHidden(!shown);
     m_view->refreshGeometries();
 }
 
-// --- cells -------------------------------------------------------------------
-
-void GridController::replaceCell(int row, int column, std::unique_ptr<CGridCell> cell)
-{
-    m_model->replaceCell(row, column, std::move(cell));
-}
+// --- sizes -----------------------------------------------------------------------
 
 void GridController::setColumnWidth(int column, int pixels)
 {
     pixels = std::max(pixels, 0);
-    if (column < 0 || column >= m_model->gridColumns() || m_model->columnWidth(column) == pixels)
+    if (column < 0)
         return;
     OwnScroll own(*this);
-    m_model->storeColumnWidth(column, pixels);
-    if (column < m_model->fixedColumns())
-        updateHeaderVisibility();
-    else
-        m_horizontalHeader->resizeSection(column - m_model->fixedColumns(), shownColumnWidth(column));
+    if (column == 0) {
+        m_numberColumnWidth = pixels;
+        updateHeaders();
+        return;
+    }
+    if (m_columnWidths.size() <= std::size_t(column))
+        m_columnWidths.resize(std::size_t(column) + 1, DefaultColumnWidth);
+    m_columnWidths[std::size_t(column)] = pixels;
+    if (column < columnCount())
+        m_horizontalHeader->resizeSection(column - 1, pixels + extraWidth(column));
+}
+
+int GridController::columnWidth(int column) const
+{
+    if (column == 0)
+        return m_numberColumnWidth;
+    if (column < 0 || column >= columnCount())
+        return 0;
+    return std::size_t(column) < m_columnWidths.size() ? m_columnWidths[std::size_t(column)] : DefaultColumnWidth;
+}
+
+void GridController::showColumnWidths()
+{
+    OwnScroll own(*this);
+    for (int column = 1; column < columnCount(); ++column)
+        m_horizontalHeader->resizeSection(column - 1, columnWidth(column) + extraWidth(column));
+}
+
+void GridController::setRowHeights(int pixels)
+{
+    pixels = std::max(pixels, 0);
+    OwnScroll own(*this);
+    m_headerHeight = pixels;
+    m_verticalHeader->setDefaultSectionSize(pixels);
+    updateHeaders();
+}
+
+int GridController::rowHeight(int row) const
+{
+    if (row == 0)
+        return m_headerHeight;
+    if (row < 0 || row >= rowCount())
+        return 0;
+    return m_verticalHeader->sectionSize(row - 1);
 }
 
 void GridController::setWidthBase(int pixels)
 {
     m_widthBase = std::max(pixels, 0);
-    showLastColumnWidth();
+    showColumnWidths();
 }
 
 int GridController::extraWidth(int column) const
 {
-    const int last = m_model->gridColumns() - 1;
-    if (m_widthBase == 0 || column != last || column < m_model->fixedColumns())
+    if (m_widthBase == 0 || column != columnCount() - 1 || column < 1)
         return 0;
     return std::max(0, m_owner->width() - m_widthBase);
-}
-
-int GridController::shownColumnWidth(int column) const
-{
-    return m_model->columnWidth(column) + extraWidth(column);
-}
-
-void GridController::showLastColumnWidth()
-{
-    const int last = m_model->gridColumns() - 1;
-    const int fixedColumns = m_model->fixedColumns();
-    if (last < fixedColumns)
-        return;
-    const QScopedValueRollback<bool> resetting(m_resetting, true);
-    OwnScroll own(*this);
-    m_horizontalHeader->resizeSection(last - fixedColumns, shownColumnWidth(last));
-}
-
-void GridController::setRowHeight(int row, int pixels)
-{
-    pixels = std::max(pixels, 0);
-    // A height the row has already costs nothing: building a long table sets
-    // every row to the height it was born with.
-    if (row < 0 || row >= m_model->gridRows() || m_model->rowHeight(row) == pixels)
-        return;
-    OwnScroll own(*this);
-    m_model->storeRowHeight(row, pixels);
-    if (row < m_model->fixedRows())
-        updateHeaderVisibility();
-    else
-        m_verticalHeader->resizeSection(row - m_model->fixedRows(), pixels);
 }
 
 // --- settings ----------------------------------------------------------------
@@ -310,7 +289,6 @@ void GridController::setDefaultCellBackground(const QColor &colour)
 
 void GridController::setTextDragAndDrop(bool on)
 {
-    m_model->setDragAndDrop(on);
     m_view->setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
     m_view->setDefaultDropAction(Qt::CopyAction);
 }
@@ -333,17 +311,19 @@ void GridController::setColumnsCollapsible(bool on)
 
 GridCellId GridController::currentCell() const
 {
-    return m_model->cellFor(m_view->currentIndex());
+    return cellFor(m_view->currentIndex());
 }
 
 void GridController::setCurrentCell(int row, int column)
 {
     OwnScroll own(*this);
-    const QPersistentModelIndex index = m_model->indexFor(row, column);
+    const QPersistentModelIndex index = indexFor(row, column);
     if (!index.isValid() && (row >= 0 || column >= 0))
-        return;  // fixed cells and cells that do not exist cannot be current
+        return;  // header and number cells and cells that do not exist cannot be current
     if (m_edit && m_edit->index() != index)
         commitEditor();
+    if (!m_view->selectionModel())
+        return;
     if (!index.isValid()) {
         m_view->selectionModel()->clearCurrentIndex();
         m_view->selectionModel()->clearSelection();
@@ -352,29 +332,33 @@ void GridController::setCurrentCell(int row, int column)
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
+QLineEdit *GridController::createEditor(const QModelIndex &index, QWidget *parent) const
+{
+    return m_delegate->createCellEditor(parent, index, m_defaultBackground);
+}
+
 void GridController::editCell(int row, int column)
 {
-    if (!m_model->isEditable(row, column))
+    if (!isEditable(row, column))
         return;
     OwnScroll own(*this);
-    const QPersistentModelIndex index = m_model->indexFor(row, column);
+    const QPersistentModelIndex index = indexFor(row, column);
     commitEditor();
     if (!index.isValid())
         return;
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_view->scrollTo(index);
-    const GridCellId cell = m_model->cellFor(index);
-    QLineEdit *lineEdit = m_model->cellAt(cell.row, cell.column).createEditor(m_view->viewport());
-    lineEdit->setText(TextCodec::toScreen(m_model->textAt(cell.row, cell.column)));
+    QLineEdit *lineEdit = createEditor(index, m_view->viewport());
+    m_delegate->setEditorData(lineEdit, index);
     openEditor(lineEdit, index, false);
 }
 
 void GridController::startEdit(const QModelIndex &index, EditStart how, const QString &typed)
 {
-    const GridCellId cell = m_model->cellFor(index);
-    if (m_edit || !cell.isValid() || !m_model->isEditable(cell.row, cell.column))
+    const GridCellId cell = cellFor(index);
+    if (m_edit || !cell.isValid() || !isEditable(cell.row, cell.column))
         return;
-    std::unique_ptr<QLineEdit> lineEdit(m_model->cellAt(cell.row, cell.column).createEditor(nullptr));
+    std::unique_ptr<QLineEdit> lineEdit(createEditor(index, nullptr));
     if (how == EditStart::Typed) {
         // The typed text goes through the cell's editor, which may refuse it
         // (a letter in a numeric cell): then no edit begins.
@@ -382,7 +366,7 @@ void GridController::startEdit(const QModelIndex &index, EditStart how, const QS
         if (lineEdit->text().isEmpty())
             return;
     } else {
-        lineEdit->setText(TextCodec::toScreen(m_model->textAt(cell.row, cell.column)));
+        m_delegate->setEditorData(lineEdit.get(), index);
     }
     // Bringing the cell into view is a scroll: the step may run first, and
     // its receiver may take over (another editor, another current cell).
@@ -396,33 +380,15 @@ void GridController::startEdit(const QModelIndex &index, EditStart how, const QS
 
 void GridController::openEditor(QLineEdit *lineEdit, const QModelIndex &index, bool arrowsLeave)
 {
-    const GridCellId id = m_model->cellFor(index);
-    const CGridCell &cell = m_model->cellAt(id.row, id.column);
-    applyPalette(lineEdit, cell);
     // Screen readers name the editor after its column.
-    if (m_model->fixedRows() > 0)
-        lineEdit->setAccessibleName(TextCodec::toScreen(m_model->textAt(0, id.column)));
-    auto *edit = new CInPlaceEdit(lineEdit, index, TextCodec::toScreen(m_model->textAt(id.row, id.column)),
-                                  arrowsLeave);
+    lineEdit->setAccessibleName(m_model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+    auto *edit = new CInPlaceEdit(lineEdit, index, index.data(Qt::EditRole).toString(), arrowsLeave);
     connect(edit, &CInPlaceEdit::committed, this, &GridController::commitEditor);
     connect(edit, &CInPlaceEdit::cancelled, this, [this] { closeEditor(false); });
     connect(edit, &CInPlaceEdit::left, this, &GridController::leaveEditor);
     m_edit = edit;
     m_owner->setFocusProxy(lineEdit);
     edit->open(m_view->visualRect(index));
-}
-
-void GridController::applyPalette(QLineEdit *lineEdit, const CGridCell &cell) const
-{
-    if (cell.font)
-        lineEdit->setFont(*cell.font);
-    else
-        lineEdit->setFont(m_view->font());
-    QPalette palette = lineEdit->palette();
-    palette.setColor(QPalette::Base, cell.background.value_or(m_defaultBackground));
-    if (cell.foreground)
-        palette.setColor(QPalette::Text, *cell.foreground);
-    lineEdit->setPalette(palette);
 }
 
 bool GridController::isEditing() const
@@ -463,7 +429,7 @@ void GridController::closeEditor(bool store)
         if (encoded.refused)
             m_refused = RefusedText{index, text, encoded.refusal};
         else
-            storeByUser(m_model->cellFor(index), encoded.bytes);
+            storeByUser(index, encoded.bytes);
     }
 }
 
@@ -476,9 +442,9 @@ void GridController::leaveEditor(int key, Qt::KeyboardModifiers modifiers)
 
 void GridController::clearCell(const QModelIndex &index)
 {
-    const GridCellId cell = m_model->cellFor(index);
-    if (m_model->isEditable(cell.row, cell.column))
-        storeByUser(cell, std::string());
+    const GridCellId cell = cellFor(index);
+    if (isEditable(cell.row, cell.column))
+        storeByUser(index, std::string());
 }
 
 // A drop acts on its cell as a press does: the end-of-edit step first (a
@@ -488,21 +454,23 @@ void GridController::clearCell(const QModelIndex &index)
 bool GridController::dropText(const QModelIndex &index, const TextCodec::Encoded &dropped)
 {
     const QPersistentModelIndex target(index);
-    const GridCellId cell = m_model->cellFor(index);
-    if (!m_model->isEditable(cell.row, cell.column))
+    const GridCellId cell = cellFor(index);
+    if (!isEditable(cell.row, cell.column))
         return false;
     if (dropped.refused) {
-        if (cellPressed() && target.isValid())
-            emit m_owner->textRefused(cell.row, cell.column, QString(), dropped.refusal);
+        if (cellPressed() && target.isValid()) {
+            const GridCellId now = cellFor(target);
+            emit m_owner->textRefused(now.row, now.column, QString(), dropped.refusal);
+        }
         return false;
     }
     const std::string &bytes = dropped.bytes;
     const QString screenText = TextCodec::toScreen(bytes);
-    const std::unique_ptr<QLineEdit> probe(m_model->cellAt(cell.row, cell.column).createEditor(nullptr));
+    const std::unique_ptr<QLineEdit> probe(createEditor(index, nullptr));
     probe->insert(screenText);
     if (probe->text() != screenText || !cellPressed() || !target.isValid())
         return false;
-    storeByUser(m_model->cellFor(target), bytes);
+    storeByUser(target, bytes);
     if (!target.isValid())
         return true;
     OwnScroll own(*this);
@@ -510,15 +478,13 @@ bool GridController::dropText(const QModelIndex &index, const TextCodec::Encoded
     return true;
 }
 
-// A text the user gave a cell: stored, then announced when it differs from
-// the old one.
-void GridController::storeByUser(const GridCellId &cell, const std::string &bytes)
+// A text the user gave a cell: the model takes it, and a change is
+// announced.
+void GridController::storeByUser(const QModelIndex &index, const std::string &bytes)
 {
-    CGridCell *target = m_model->writableCell(cell.row, cell.column);
-    if (!target || target->text == bytes)
+    const GridCellId cell = cellFor(index);
+    if (!cell.isValid() || !m_model->setCellBytes(index, bytes))
         return;
-    target->text = bytes;
-    m_model->cellChanged(cell.row, cell.column);
     emit m_owner->cellEdited(cell.row, cell.column);
 }
 
@@ -544,7 +510,7 @@ bool GridController::runEndEditStep()
     if (m_refused) {
         const RefusedText refused = *std::exchange(m_refused, std::nullopt);
         if (refused.index.isValid()) {
-            const GridCellId cell = m_model->cellFor(refused.index);
+            const GridCellId cell = cellFor(refused.index);
             emit m_owner->textRefused(cell.row, cell.column, refused.text, refused.reason);
             emit m_owner->endEditAnswered(cell.row, cell.column, false);
             return false;
@@ -553,8 +519,12 @@ bool GridController::runEndEditStep()
     const GridCellId cell = currentCell();
     if (!cell.isValid())
         return true;
+    const QPersistentModelIndex reported = m_view->currentIndex();
     const bool accepted = !m_endEditHandler || m_endEditHandler(cell);
-    emit m_owner->endEditAnswered(cell.row, cell.column, accepted);
+    // The answer names the cell where it is now: a committed row of a new
+    // code may have gone up to its record.
+    const GridCellId now = reported.isValid() ? cellFor(reported) : cell;
+    emit m_owner->endEditAnswered(now.row, now.column, accepted);
     return accepted;
 }
 
@@ -596,14 +566,13 @@ void GridController::menuKeyPressed()
     if (!runEndEditStep())
         return;
     const GridCellId current = currentCell();
-    if (!current.isValid() || m_model->fixedColumns() == 0)
+    if (!current.isValid())
         return;
-    const GridCellId numberCell{current.row, 0};
-    const QRect place = cellRect(numberCell.row, numberCell.column);
-    QWidget *surface = cellSurface(numberCell.row, numberCell.column);
+    const QRect place = cellRect(current.row, 0);
+    QWidget *surface = cellSurface(current.row, 0);
     if (!surface || place.isEmpty())
         return;
-    emit m_owner->contextMenuRequested(numberCell.row, numberCell.column, surface->mapToGlobal(place.center()));
+    emit m_owner->contextMenuRequested(current.row, 0, surface->mapToGlobal(place.center()));
 }
 
 void GridController::ownerResized()
@@ -615,12 +584,12 @@ void GridController::ownerResized()
     OwnScroll own(*this);
     m_view->setGeometry(m_owner->rect());
     if (m_widthBase > 0)
-        showLastColumnWidth();
+        showColumnWidths();
 }
 
 int GridController::fixedColumnWidth() const
 {
-    return m_model->columnWidth(0);
+    return m_numberColumnWidth;
 }
 
 void GridController::resizeFixedColumn(int pixels)
@@ -632,35 +601,33 @@ void GridController::resizeFixedColumn(int pixels)
 
 QWidget *GridController::cellSurface(int row, int column) const
 {
-    if (!m_model->contains(row, column))
+    if (!contains(row, column))
         return nullptr;
-    const bool fixedRow = row < m_model->fixedRows();
-    const bool fixedColumn = column < m_model->fixedColumns();
-    if (fixedRow && fixedColumn)
+    if (row == 0 && column == 0)
         return m_corner ? m_corner->button() : nullptr;
-    if (fixedRow)
+    if (row == 0)
         return m_horizontalHeader->viewport();
-    if (fixedColumn)
+    if (column == 0)
         return m_verticalHeader->viewport();
     return m_view->viewport();
 }
 
 GridCellId GridController::cellAt(QWidget *surface, const QPoint &position) const
 {
-    const int fixedRows = m_model->fixedRows();
-    const int fixedColumns = m_model->fixedColumns();
+    if (!m_model)
+        return {};
     if (m_corner && surface == m_corner->button())
-        return m_model->contains(0, 0) ? GridCellId{0, 0} : GridCellId{};
+        return GridCellId{0, 0};
     if (surface == m_horizontalHeader->viewport()) {
         const int section = m_horizontalHeader->logicalIndexAt(position);
-        return section < 0 || fixedRows == 0 ? GridCellId{} : GridCellId{0, section + fixedColumns};
+        return section < 0 ? GridCellId{} : GridCellId{0, section + 1};
     }
     if (surface == m_verticalHeader->viewport()) {
         const int section = m_verticalHeader->logicalIndexAt(position);
-        return section < 0 || fixedColumns == 0 ? GridCellId{} : GridCellId{section + fixedRows, 0};
+        return section < 0 ? GridCellId{} : GridCellId{section + 1, 0};
     }
     if (surface == m_view->viewport())
-        return m_model->cellFor(m_view->indexAt(position));
+        return cellFor(m_view->indexAt(position));
     return {};
 }
 
@@ -670,19 +637,13 @@ QRect GridController::cellRect(int row, int column) const
     if (!surface)
         return {};
     m_view->layOutNow();
-    const bool fixedRow = row < m_model->fixedRows();
-    const bool fixedColumn = column < m_model->fixedColumns();
-    if (fixedRow && fixedColumn)
+    if (row == 0 && column == 0)
         return surface->rect();
-    if (fixedRow) {
-        const int section = column - m_model->fixedColumns();
-        return QRect(m_horizontalHeader->sectionViewportPosition(section), 0,
-                     m_horizontalHeader->sectionSize(section), surface->height());
-    }
-    if (fixedColumn) {
-        const int section = row - m_model->fixedRows();
-        return QRect(0, m_verticalHeader->sectionViewportPosition(section), surface->width(),
-                     m_verticalHeader->sectionSize(section));
-    }
-    return m_view->visualRect(m_model->indexFor(row, column));
+    if (row == 0)
+        return QRect(m_horizontalHeader->sectionViewportPosition(column - 1), 0,
+                     m_horizontalHeader->sectionSize(column - 1), surface->height());
+    if (column == 0)
+        return QRect(0, m_verticalHeader->sectionViewportPosition(row - 1), surface->width(),
+                     m_verticalHeader->sectionSize(row - 1));
+    return m_view->visualRect(indexFor(row, column));
 }

@@ -1,28 +1,27 @@
 #pragma once
 
-// The working part of CGridCtrl: holds the model, the table view with its
-// headers and corner cell, and the open in-place editor, and carries out the
-// control's rules: the end-of-edit step and the moments it runs at, editing,
-// and the announcement of cells the user changed.
+// The working part of CGridCtrl: holds the table view with its headers,
+// corner cell and delegate, and the open in-place editor, and carries out
+// the control's rules: the end-of-edit step and the moments it runs at,
+// editing, and the announcement of cells the user changed.
 
 #include "CGridCtrl.h"
 #include "GridEvents.h"
-#include "GridModel.h"
 
 #include <QColor>
 #include <QObject>
-
 #include <QPersistentModelIndex>
+#include <QPointer>
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
-class CGridCell;
 class CInPlaceEdit;
 class GridCornerCell;
 class GridHeaderView;
+class GridItemDelegate;
+class GridTableModel;
 class GridTableView;
 class QLineEdit;
 
@@ -34,30 +33,23 @@ public:
     explicit GridController(CGridCtrl *owner);
     ~GridController() override;
 
-    GridModel *model() const { return m_model; }
+    GridTableModel *model() const override { return m_model; }
     GridTableView *view() const { return m_view; }
 
-    // --- structure -------------------------------------------------------
-    void setRowCount(int rows);
-    void setColumnCount(int columns);
-    void appendSourcedRows(int count, int height);
-    void removeRow(int row);
-    void swapRows(int first, int second);
-    void moveRow(int from, int to);
-    void setFixedRowCount(int rows);
-    void setFixedColumnCount(int columns);
-    void deleteAllItems();
+    void setModel(GridTableModel *model);
+    int rowCount() const;
+    int columnCount() const;
+    std::string cellText(int row, int column) const;
+    bool isEditable(int row, int column) const;
 
-    // --- cells -------------------------------------------------------------
-    // Writes through `change` to the cell and shows the result.
-    template<class Change>
-    void changeCell(int row, int column, Change change);
-    void replaceCell(int row, int column, std::unique_ptr<CGridCell> cell);
+    // --- sizes -------------------------------------------------------------
     void setColumnWidth(int column, int pixels);
+    int columnWidth(int column) const;
+    void setRowHeights(int pixels);
+    int rowHeight(int row) const;
     // The control's width at which every column shows its own width; when
     // the control is wider, the last column shows the difference too. 0: off.
     void setWidthBase(int pixels);
-    void setRowHeight(int row, int pixels);
 
     // --- settings ------------------------------------------------------------
     void setDefaultCellBackground(const QColor &colour);
@@ -77,6 +69,10 @@ public:
     // The owner widget was resized: the step runs, then the table is laid out.
     void ownerResized();
     bool isResizing() const { return m_resizing; }
+
+    // --- between the owner's cells and the model's indexes ----------------------
+    QModelIndex indexFor(int row, int column) const;
+    GridCellId cellFor(const QModelIndex &index) const;
 
     // --- for tests ---------------------------------------------------------------
     QWidget *cellSurface(int row, int column) const;
@@ -99,32 +95,33 @@ public:
     void resizeFixedColumn(int pixels) override;
 
 private:
-    // Extra width the column shows beyond its own (see setWidthBase).
-    int extraWidth(int column) const;
-    int shownColumnWidth(int column) const;
-    void showLastColumnWidth();
-
     // Scrolls and layouts while it lives are the table's own: no step.
     class OwnScroll;
 
+    void followModelChanges(GridTableModel *model);
+    bool contains(int row, int column) const;
+    // Extra width the column shows beyond its own (see setWidthBase).
+    int extraWidth(int column) const;
+    // Every column at its own width, the last one with its extra width.
+    void showColumnWidths();
+    void updateHeaders();
+
+    QLineEdit *createEditor(const QModelIndex &index, QWidget *parent) const;
     void openEditor(QLineEdit *lineEdit, const QModelIndex &index, bool arrowsLeave);
     // Ends the open editor as on focus loss: stores a changed text.
     void commitEditor();
     void closeEditor(bool store);
     void leaveEditor(int key, Qt::KeyboardModifiers modifiers);
-    void storeByUser(const GridCellId &cell, const std::string &bytes);
-    void syncHeaders();
-    void syncRowHeights(int firstRow);
-    void updateHeaderVisibility(bool force = false);
-    void applyPalette(QLineEdit *lineEdit, const CGridCell &cell) const;
+    void storeByUser(const QModelIndex &index, const std::string &bytes);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     CGridCtrl *m_owner;
-    GridModel *m_model;
+    QPointer<GridTableModel> m_model;
     GridTableView *m_view;
     GridHeaderView *m_horizontalHeader;
     GridHeaderView *m_verticalHeader;
+    GridItemDelegate *m_delegate;
     GridCornerCell *m_corner = nullptr;
     CInPlaceEdit *m_edit = nullptr;
     // An edit whose text the list's encoding cannot hold, kept for the
@@ -137,19 +134,16 @@ private:
     };
     std::optional<RefusedText> m_refused;
     QColor m_defaultBackground{255, 255, 224};
+    CGridCtrl::EndEditHandler m_endEditHandler;
+    // Own widths of the columns (index 1 on; 0 is unused) and of the number
+    // column.
+    std::vector<int> m_columnWidths;
+    int m_numberColumnWidth = 0;
+    int m_headerHeight = 0;
+    int m_widthBase = 0;
+    // Re-entrancy: the table's own scrolls (a counter), the step running,
+    // the step running for a resize.
     int m_ownScroll = 0;
     bool m_inStep = false;
-    CGridCtrl::EndEditHandler m_endEditHandler;
-    bool m_resetting = false;
     bool m_resizing = false;
-    int m_widthBase = 0;
 };
-
-template<class Change>
-void GridController::changeCell(int row, int column, Change change)
-{
-    if (CGridCell *cell = m_model->writableCell(row, column)) {
-        change(*cell);
-        m_model->cellChanged(row, column);
-    }
-}

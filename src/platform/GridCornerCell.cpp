@@ -1,9 +1,7 @@
 #include "GridCornerCell.h"
 
-#include "CGridCell.h"
 #include "GridEvents.h"
-#include "GridModel.h"
-#include "TextCodec.h"
+#include "GridTableModel.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -12,10 +10,9 @@
 
 #include <utility>
 
-GridCornerCell::GridCornerCell(QAbstractButton *button, GridModel *model, GridEvents *events)
+GridCornerCell::GridCornerCell(QAbstractButton *button, GridEvents *events)
     : QObject(button)
     , m_button(button)
-    , m_model(model)
     , m_events(events)
 {
     m_button->installEventFilter(this);
@@ -107,17 +104,12 @@ void GridCornerCell::paint()
     option.state |= QStyle::State_Raised;
     if (m_button->isDown())
         option.state |= QStyle::State_Sunken;
-    if (m_model->fixedRows() > 0 && m_model->fixedColumns() > 0 && m_model->contains(0, 0)) {
-        const CGridCell &cell = m_model->cellAt(0, 0);
-        option.text = TextCodec::toDisplay(cell.text);
-        if (cell.background) {
-            option.palette.setColor(QPalette::Button, *cell.background);
-            option.palette.setColor(QPalette::Window, *cell.background);
-        }
-        if (cell.foreground)
-            option.palette.setColor(QPalette::ButtonText, *cell.foreground);
-        if (cell.font)
-            painter.setFont(*cell.font);
+    if (const GridTableModel *model = m_events->model()) {
+        option.text = model->cornerTitle();
+        // The corner is drawn as the header cells are.
+        const QVariant font = model->headerData(0, Qt::Horizontal, Qt::FontRole);
+        if (font.isValid())
+            painter.setFont(font.value<QFont>());
     }
     painter.drawControl(QStyle::CE_Header, option);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Cell (0, 0) of a table control with a fixed row and a fixed column, drawn
-// on the table view's corner button: the cell's text in the fixed-cell style,
+// Cell (0, 0) of the table control, where its header row and number column
+// meet, drawn on the table view's corner button: the model's corner title in
+// the header style,
 // and a press that runs the end-of-edit step before the button selects all
 // cells (or does nothing when fixed-cell selection is off). Its right border
 // can be dragged to change the width of the fixed column.
@@ -9,7 +10,6 @@
 #include <QObject>
 
 class GridEvents;
-class GridModel;
 class QAbstractButton;
 
 class GridCornerCell : public QObject
@@ -17,7 +17,7 @@ class GridCornerCell : public QObject
     Q_OBJECT
 
 public:
-    GridCornerCell(QAbstractButton *button, GridModel *model, GridEvents *events);
+    GridCornerCell(QAbstractButton *button, GridEvents *events);
 
     QAbstractButton *button() const { return m_button; }
     void setSelectsAll(bool on) { m_selectsAll = on; }
@@ -31,7 +31,6 @@ private:
     bool handleMouse(QEvent *event);
 
     QAbstractButton *m_button;
-    GridModel *m_model;
     GridEvents *m_events;
     bool onBorder(int x) const;
 

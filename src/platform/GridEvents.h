@@ -11,6 +11,8 @@
 
 #include <string>
 
+class GridTableModel;
+
 class GridEvents
 {
 public:
@@ -20,6 +22,9 @@ public:
     };
 
     virtual ~GridEvents() = default;
+
+    // The model the table shows, or nullptr.
+    virtual GridTableModel *model() const = 0;
 
     // A left-button press on a cell, header cells included: the table takes
     // the focus (which ends an open editor) and the end-of-edit step runs.

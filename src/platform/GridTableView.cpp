@@ -2,7 +2,7 @@
 
 #include "CGridCell.h"
 #include "GridEvents.h"
-#include "GridModel.h"
+#include "GridTableModel.h"
 #include "GridTextDrag.h"
 
 #include <QDrag>
@@ -14,12 +14,10 @@
 
 #include <utility>
 
-GridTableView::GridTableView(GridModel *model, GridEvents *events, QWidget *parent)
+GridTableView::GridTableView(GridEvents *events, QWidget *parent)
     : QTableView(parent)
-    , m_model(model)
     , m_events(events)
 {
-    setModel(model);
     // Editing is the control's own (GridEvents::startEdit), not the view's.
     setEditTriggers(NoEditTriggers);
     setSelectionMode(ExtendedSelection);
@@ -282,11 +280,12 @@ void GridTableView::mouseReleaseEvent(QMouseEvent *event)
 void GridTableView::startDrag(Qt::DropActions)
 {
     m_editOnRelease = QPersistentModelIndex();
-    const GridCellId source = m_model->cellFor(currentIndex());
-    if (!source.isValid())
+    const GridTableModel *model = m_events->model();
+    const QModelIndex source = currentIndex();
+    if (!model || !source.isValid())
         return;
     auto *drag = new QDrag(this);
-    drag->setMimeData(GridTextDrag::mimeDataFor(m_model->textAt(source.row, source.column)));
+    drag->setMimeData(GridTextDrag::mimeDataFor(model->cellBytes(source)));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
@@ -295,8 +294,7 @@ bool GridTableView::acceptsDrop(const QDropEvent *event, QModelIndex *target) co
     if (!GridTextDrag::carriesText(event->mimeData()))
         return false;
     const QModelIndex index = indexAt(event->position().toPoint());
-    const GridCellId cell = m_model->cellFor(index);
-    if (!cell.isValid() || !m_model->isEditable(cell.row, cell.column))
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable))
         return false;
     *target = index;
     return true;

@@ -8,14 +8,13 @@
 #include <QTableView>
 
 class GridEvents;
-class GridModel;
 
 class GridTableView : public QTableView
 {
     Q_OBJECT
 
 public:
-    GridTableView(GridModel *model, GridEvents *events, QWidget *parent = nullptr);
+    explicit GridTableView(GridEvents *events, QWidget *parent = nullptr);
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void keyboardSearch(const QString &) override {}
@@ -54,7 +53,6 @@ private:
     QModelIndex acceptedPress(QMouseEvent *event);
     void pressWithoutDelayedScroll(QMouseEvent *event);
 
-    GridModel *m_model;
     GridEvents *m_events;
     int m_layingOut = 0;
     int m_scrollsAfterStep = 0;

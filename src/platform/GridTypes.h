@@ -1,8 +1,7 @@
 #pragma once
 
-// The types that the table control, its parts and its owner share.
-
-// A cell as the owner counts it: fixed row and column included.
+// A cell as the table control's owner counts it: row 0 is the header row and
+// column 0 the number column, so the model's cell (r, c) is (r + 1, c + 1).
 struct GridCellId
 {
     int row = -1;
@@ -10,8 +9,3 @@ struct GridCellId
     bool isValid() const { return row >= 0 && column >= 0; }
     friend bool operator==(const GridCellId &, const GridCellId &) = default;
 };
-
-// Cell state bits.
-namespace GridCellState {
-inline constexpr unsigned ReadOnly = 0x1;
-}

@@ -100,7 +100,8 @@ CQuilletView::~CQuilletView()
 {
     // The actions look at the table and the tree while the focus moves.
     delete m_actions;
-    // The table reads rows from the code table until it is gone.
+    // The code table lets go of the table control, which shows its models.
+    delete m_table;
     delete m_grid;
 }
 

@@ -11,65 +11,87 @@ class GridCells : public GridFixture
 {
 };
 
-TEST_F(GridCells, NewRowsAndColumnsAreEmptyAndOldCellsKeepTheirContent)
+TEST_F(GridCells, TheTableFollowsItsModel)
 {
-    grid->setRowCount(2);
-    grid->setColumnCount(2);
-    grid->setCell(1, 1, "kept", Qt::white, Qt::black);
-    grid->setCellState(1, 1, CGridCtrl::StateReadOnly);
-    grid->setRowCount(4);
-    grid->setColumnCount(3);
-
-    EXPECT_EQ(grid->cellText(1, 1), "kept");
-    EXPECT_EQ(grid->cellState(1, 1), CGridCtrl::StateReadOnly);
-    EXPECT_EQ(grid->cellText(3, 2), "");
-    EXPECT_EQ(grid->cellState(3, 2), 0u);
+    buildCodeTable(2);
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->columnCount(), 3);
+    // The header row and the number column come from the model's headers.
+    EXPECT_EQ(grid->cellText(0, 0), "No.");
+    EXPECT_EQ(grid->cellText(0, 2), "Short cut");
+    EXPECT_EQ(grid->cellText(2, 0), "2");
+    EXPECT_EQ(grid->cellText(2, 1), "C2");
     EXPECT_EQ(grid->cellText(9, 9), "");  // no such cell
 
-    grid->setRowCount(1);
-    grid->setRowCount(2);
-    EXPECT_EQ(grid->cellText(1, 1), "") << "a removed row comes back empty";
+    // Rows the model gains or loses come and go, and cells show changes.
+    model->appendRow("C3", "3");
+    model->setText(1, 1, "kept");
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->cellText(3, 0), "3");
+    EXPECT_EQ(grid->cellText(1, 1), "kept");
+    model->setRows(1);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->cellText(2, 1), "");
+
+    // A cell without the editable flag cannot be edited.
+    model->setReadOnly(1, 2);
+    EXPECT_TRUE(grid->isCellEditable(1, 1));
+    EXPECT_FALSE(grid->isCellEditable(1, 2));
+    EXPECT_FALSE(grid->isCellEditable(0, 1));
+    EXPECT_FALSE(grid->isCellEditable(1, 0));
 }
 
 TEST_F(GridCells, TextsAreKeptByteForByte)
 {
     buildCodeTable(1);
     const std::string bytes("a\xff\xfe\0b", 5);  // not UTF-8, with a zero byte
-    grid->setCellText(1, 1, bytes);
+    model->setText(1, 1, bytes);
     EXPECT_EQ(grid->cellText(1, 1), bytes);
-    grid->setCellText(0, 1, bytes);
-    EXPECT_EQ(grid->cellText(0, 1), bytes);
+    // An editor opened and closed without a change gives nothing back.
+    grid->editCell(1, 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->cellText(1, 1), bytes);
+    EXPECT_TRUE(labelEdits().empty());
 }
 
-TEST_F(GridCells, ChangingTheCellTypeKeepsTextColoursFontAndState)
+TEST_F(GridCells, TheCellsLookAndTheirEditorsComeFromTheModel)
 {
     buildCodeTable(1);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(15);
-    grid->setCell(1, 1, "12", QColor(1, 2, 3), QColor(4, 5, 6));
-    grid->setCellFont(1, 1, font);
-    grid->setCellState(1, 1, CGridCtrl::StateReadOnly);
-    grid->setCellType<CGridCellNumeric>(1, 1);
-
-    EXPECT_EQ(grid->cellText(1, 1), "12");
-    EXPECT_EQ(grid->cellState(1, 1), CGridCtrl::StateReadOnly);
+    model->setFont(font);
     const QModelIndex index = table()->model()->index(0, 0);
-    EXPECT_EQ(index.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(1, 2, 3));
-    EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(4, 5, 6));
+    EXPECT_EQ(index.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::white));
     EXPECT_EQ(index.data(Qt::FontRole).value<QFont>(), font);
+
+    // The editor in the cell's font and colours; in a numeric cell, digits only.
+    grid->editCell(1, 1);
+    ASSERT_NE(lineEditor(), nullptr);
+    EXPECT_EQ(lineEditor()->font(), font);
+    EXPECT_EQ(lineEditor()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(lineEditor()->palette().color(QPalette::Text), QColor(Qt::black));
+    key(Qt::Key_Escape);
+    grid->editCell(1, 2);
+    ASSERT_NE(lineEditor(), nullptr);
+    QTest::keyClicks(lineEditor(), "4x2");
+    EXPECT_EQ(lineEditor()->text(), QStringLiteral("142"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(grid->cellText(1, 2), "1");
 }
 
-TEST_F(GridCells, DeleteAllItemsLeavesNothing)
+TEST_F(GridCells, WithoutAModelThereIsNothing)
 {
     buildCodeTable(3);
     grid->setCurrentCell(2, 1);
-    grid->deleteAllItems();
+    grid->setModel(nullptr);
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->columnCount(), 0);
     EXPECT_EQ(grid->fixedRowCount(), 0);
     EXPECT_EQ(grid->fixedColumnCount(), 0);
     EXPECT_FALSE(grid->currentCell().isValid());
     EXPECT_EQ(grid->cellText(1, 1), "");
+    EXPECT_TRUE(grid->runEndEditStep());
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(GridCells, FixedRowAndColumnShowTheirCellsAtTheirSizes)
@@ -91,29 +113,19 @@ TEST_F(GridCells, FixedRowAndColumnShowTheirCellsAtTheirSizes)
     EXPECT_EQ(table()->columnWidth(0), 150);
     EXPECT_EQ(table()->columnWidth(1), 150);
 
-    grid->setRowHeight(1, 40);
+    grid->setRowHeights(40);
     grid->setColumnWidth(0, 55);
     EXPECT_EQ(table()->rowHeight(0), 40);
-    EXPECT_EQ(grid->cellSurface(0, 0)->size(), QSize(55, 24));
-}
-
-TEST_F(GridCells, WithoutFixedRowsRowZeroIsAnOrdinaryRow)
-{
-    grid->setRowCount(2);
-    grid->setColumnCount(2);
-    grid->setCellText(0, 0, "first");
-    EXPECT_EQ(grid->cellSurface(0, 0), grid->cellSurface(1, 1));
-    grid->editCell(0, 0);
-    ASSERT_NE(lineEditor(), nullptr);
-    EXPECT_EQ(lineEditor()->text(), QStringLiteral("first"));
+    EXPECT_EQ(table()->rowHeight(1), 40);
+    EXPECT_EQ(grid->cellSurface(0, 0)->size(), QSize(55, 40));
 }
 
 TEST_F(GridCells, DefaultBackgroundShowsWhereNoCellHasAColour)
 {
     buildCodeTable(2);
-    // A fresh row: column 1 without a colour of its own, column 2 white.
-    grid->setRowCount(4);
-    grid->setCell(3, 2, "", Qt::white, Qt::black);
+    // A row whose column 1 has no colour of its own, column 2 white.
+    model->appendRow("", "");
+    model->setUncoloured(3, 1);
     const QColor paleYellow(255, 255, 224);
     EXPECT_EQ(grid->defaultCellBackground(), paleYellow);
 

@@ -80,7 +80,7 @@ TEST_F(GridEditing, EditorOpensAsTheUserAsks)
 
 TEST_F(GridEditing, FixedAndReadOnlyCellsCannotBeEdited)
 {
-    grid->setCellState(2, 1, grid->cellState(2, 1) | CGridCtrl::StateReadOnly);
+    model->setReadOnly(2, 1);
     for (const GridCellId cell : {GridCellId{0, 1}, GridCellId{1, 0}, GridCellId{0, 0}, GridCellId{2, 1}}) {
         grid->editCell(cell.row, cell.column);
         EXPECT_FALSE(grid->isEditing()) << cell;
@@ -101,7 +101,7 @@ TEST_F(GridEditing, FixedAndReadOnlyCellsCannotBeEdited)
 TEST_F(GridEditing, OnlyAChangedTextIsStoredAndNotified)
 {
     const std::string notUtf8("\xe9t\xe9", 3);
-    grid->setCellText(1, 1, notUtf8);
+    model->setText(1, 1, notUtf8);
 
     grid->editCell(1, 1);
     key(Qt::Key_Return);  // unchanged
@@ -222,7 +222,7 @@ TEST_F(GridEditing, DroppedTextIsStoredAndNotified)
 
     seen.clear();
     endEditAnswer = 0;
-    grid->setCellState(3, 1, CGridCtrl::StateReadOnly);
+    model->setReadOnly(3, 1);
     EXPECT_FALSE(drop(GridTextDrag::mimeDataFor("no"), 3, 1));
     EXPECT_EQ(grid->cellText(3, 1), "C3");
     EXPECT_FALSE(drop(GridTextDrag::mimeDataFor("7x"), 3, 2)) << "a numeric cell takes digits only";
@@ -249,7 +249,7 @@ TEST_F(GridEditing, ACharacterTheListsEncodingCannotHoldIsNeitherStoredNorDroppe
                      });
     const QString reason =
         QStringLiteral("The character \"\u03A9\" (U+03A9) cannot be stored in a Windows-1252 code list!");
-    grid->setCellText(1, 1, "M\xFCller");
+    model->setText(1, 1, "M\xFCller");
 
     grid->editCell(1, 1);
     QTest::keyClick(lineEditor(), Qt::Key_End);
@@ -293,7 +293,7 @@ TEST_F(GridEditing, DraggingASelectedCellCarriesItsBytes)
 {
     grid->setTextDragAndDrop(true);
     const std::string bytes("a\xfe", 2);
-    grid->setCellText(2, 1, bytes);
+    model->setText(2, 1, bytes);
     click(2, 1);  // select it
     press(2, 1);
     QTest::mouseMove(grid->cellSurface(2, 1), grid->cellCentre(2, 1) + QPoint(40, 8));
@@ -307,7 +307,7 @@ TEST_F(GridEditing, DraggingASelectedCellCarriesItsBytes)
 
 TEST_F(GridEditing, EditorOpenedByTheOwnerKeepsArrowsInside)
 {
-    grid->setCellText(1, 1, "abc");
+    model->setText(1, 1, "abc");
     grid->editCell(1, 1);
     ASSERT_NE(lineEditor(), nullptr);
     EXPECT_TRUE(lineEditor()->hasFocus());
@@ -350,7 +350,7 @@ TEST_F(GridEditing, EditorOpenedByTypingEndsOnArrowsAndTab)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         grid->setCurrentCell(1, 1);
-        grid->setCellText(1, 1, "C1");
+        model->setText(1, 1, "C1");
         table()->setFocus();
         seen.clear();
         type("vw");
@@ -398,12 +398,12 @@ TEST_F(GridEditing, ReceiverMayAppendRowsWhileNotified)
 TEST_F(GridEditing, DiscardedEditorStoresNothing)
 {
     for (bool deleteAll : {false, true}) {
-        SCOPED_TRACE(deleteAll ? "deleteAllItems" : "discardEditor");
+        SCOPED_TRACE(deleteAll ? "no model" : "discardEditor");
         buildCodeTable(3);
         grid->editCell(2, 1);
         QTest::keyClicks(lineEditor(), "stray");
         if (deleteAll)
-            grid->deleteAllItems();
+            grid->setModel(nullptr);
         else
             grid->discardEditor();
         EXPECT_FALSE(grid->isEditing());

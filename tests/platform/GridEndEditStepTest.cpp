@@ -405,17 +405,17 @@ TEST_F(GridStep, TheOwnersCallsRunNoStep)
     start(30, 1);
     grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     seen.clear();
-    grid->setRowCount(3);  // the scroll bar comes back to the top
+    model->setRows(2);  // the scroll bar comes back to the top
     grid->setCurrentCell(2, 1);
     grid->editCell(3, 2);
-    grid->setRowCount(60);
+    model->setRows(59);
     grid->editCell(59, 1);
     grid->discardEditor();
-    grid->setRowHeight(4, 60);
+    grid->setRowHeights(60);
     grid->setColumnWidth(1, 500);
-    grid->deleteAllItems();
+    grid->setModel(nullptr);
     QApplication::processEvents();
-    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(seen, std::vector<Seen>{});
 }
 
 // A rebuilt table has no current cell until the user picks one. Taking the

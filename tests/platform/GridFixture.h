@@ -1,12 +1,12 @@
 #pragma once
 
-// A table control in a shown window, filled like the editor's code table
-// (header row, row-number column, text column 1, numeric column 2), and an
+// A table control in a shown window, showing a table like the editor's code
+// table (header row, row-number column, text column 1, numeric column 2), and an
 // owner that records every end-of-edit step and every announced cell edit,
 // and answers the step as the test says.
 
-#include "CGridCellNumeric.h"
 #include "CGridCtrl.h"
+#include "TestTableModel.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -64,39 +64,29 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        model.reset();
+    }
 
 public:
     // Header row "No.", "Code", "Short cut" and `dataRows` rows; row r holds
-    // "r", "C<r>" and "<r>".
+    // "r", "C<r>" and "<r>". A table built anew has no current cell.
     void buildCodeTable(int dataRows)
     {
-        grid->deleteAllItems();
-        grid->setRowCount(1);
-        grid->setColumnCount(3);
-        const char *headers[] = {"No.", "Code", "Short cut"};
-        for (int column = 0; column < 3; ++column) {
-            grid->setCellText(0, column, headers[column]);
-            grid->setColumnWidth(column, column == 0 ? 40 : 150);
-        }
-        grid->setRowHeight(0, 24);
-        grid->setFixedRowCount(1);
-        grid->setFixedColumnCount(1);
+        grid->setModel(nullptr);
+        model = std::make_unique<TestTableModel>();
         for (int row = 1; row <= dataRows; ++row)
             appendRow("C" + std::to_string(row), std::to_string(row));
+        grid->setModel(model.get());
+        for (int column = 0; column < 3; ++column)
+            grid->setColumnWidth(column, column == 0 ? 40 : 150);
+        grid->setRowHeights(24);
         seen.clear();
     }
 
-    void appendRow(const std::string &code, const std::string &shortcut)
-    {
-        const int row = grid->rowCount();
-        grid->setRowCount(row + 1);
-        grid->setCellText(row, 0, std::to_string(row));
-        grid->setCell(row, 1, code, Qt::white, Qt::black);
-        grid->setCell(row, 2, shortcut, Qt::white, Qt::black);
-        grid->setCellType<CGridCellNumeric>(row, 2);
-        grid->setRowHeight(row, 24);
-    }
+    void appendRow(const std::string &code, const std::string &shortcut) { model->appendRow(code, shortcut); }
 
     // The scrolling table itself, which takes keys when no editor is open.
     QTableView *table() const { return grid->findChild<QTableView *>(); }
@@ -146,6 +136,7 @@ public:
 
     std::unique_ptr<QWidget> window;
     CGridCtrl *grid = nullptr;
+    std::unique_ptr<TestTableModel> model;
     std::vector<Seen> seen;
     // The answer to the step: negative turns it down.
     int endEditAnswer = 0;

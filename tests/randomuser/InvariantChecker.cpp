@@ -36,7 +36,7 @@ std::string textOf(const QModelIndex &node)
 
 InvariantChecker::InvariantChecker(EditorDriver &driver)
     : m_driver(driver)
-    , m_ledger(std::make_unique<TableLedger>(driver.view(), *driver.table().model()))
+    , m_ledger(std::make_unique<TableLedger>(driver.view()))
     , m_saved(QDir(driver.folder()))
     , m_copies(copiesOf(driver.view().codeList()))
     , m_unchanged(currentContent())

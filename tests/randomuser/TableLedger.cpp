@@ -56,7 +56,7 @@ std::size_t firstDifference(const std::vector<CodeData> &a, const std::vector<Co
 
 }
 
-TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
+TableLedger::TableLedger(CQuilletView &view)
     : m_view(view)
     , m_records(view.codeList().records())
     , m_mode(view.tableMode())
@@ -64,7 +64,24 @@ TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
     connect(view.grid(), &CGridCtrl::cellEdited, this, &TableLedger::cellEdited);
     connect(view.grid(), &CGridCtrl::endEditAnswered, this,
             [this](int row, int, bool accepted) { stepAnswered(row, accepted); });
-    connect(&tableModel, &QAbstractItemModel::modelReset, this, [this] { tableReset(); });
+    connect(view.grid(), &CGridCtrl::modelShown, this, [this] {
+        followModel();
+        tableReset();
+    });
+    followModel();
+}
+
+void TableLedger::followModel()
+{
+    for (const QMetaObject::Connection &connection : m_modelConnections)
+        disconnect(connection);
+    m_modelConnections.clear();
+    QAbstractItemModel *shown = m_view.grid()->model();
+    if (!shown)
+        return;
+    QAbstractItemModel &tableModel = *shown;
+    m_modelConnections.push_back(
+        connect(&tableModel, &QAbstractItemModel::modelReset, this, [this] { tableReset(); }));
     // Rows that come or go in the middle of the table take their records
     // and typed cells with them.
     const auto shiftRows = [this](int modelFirst, int shift) {
@@ -86,14 +103,14 @@ TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
         }
         m_typed = std::move(typed);
     };
-    connect(&tableModel, &QAbstractItemModel::rowsInserted, this,
-            [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, last - first + 1); });
-    connect(&tableModel, &QAbstractItemModel::rowsRemoved, this,
-            [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, -(last - first + 1)); });
+    m_modelConnections.push_back(connect(&tableModel, &QAbstractItemModel::rowsInserted, this,
+            [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, last - first + 1); }));
+    m_modelConnections.push_back(connect(&tableModel, &QAbstractItemModel::rowsRemoved, this,
+            [shiftRows](const QModelIndex &, int first, int last) { shiftRows(first, -(last - first + 1)); }));
     // A row that moves (Move Up and Down) takes its typed cells with it. Its
     // place keeps standing for the record at that place: the records moved
     // in the list as well.
-    connect(&tableModel, &QAbstractItemModel::rowsMoved, this,
+    m_modelConnections.push_back(connect(&tableModel, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex &, int start, int end, const QModelIndex &, int destination) {
                 const int fixed = m_view.grid()->fixedRowCount();
                 const int count = end - start + 1;
@@ -112,7 +129,7 @@ TableLedger::TableLedger(CQuilletView &view, QAbstractItemModel &tableModel)
                 for (const auto &[row, column] : m_typed)
                     typed.insert({moved(row), column});
                 m_typed = std::move(typed);
-            });
+            }));
 }
 
 void TableLedger::violation(int invariant, const std::string &what)

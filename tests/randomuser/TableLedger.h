@@ -2,7 +2,7 @@
 
 // What the table must show, learnt from the editor's own announcements: the
 // table control's cell edits and answered end-of-edit steps (announced with
-// the answer the editor gave) and the resets of its item model.
+// the answer the editor gave), the models it shows and their resets.
 //
 // After a rebuild, code-table row r shows record r - 1. A commit of a row
 // that shows no record yet appends one, which the row shows from then on. A
@@ -26,6 +26,8 @@
 
 #include "Violation.h"
 
+#include "GridTableModel.h"
+
 #include "CodeData.h"
 #include "CQuilletView.h"
 
@@ -37,13 +39,13 @@
 #include <utility>
 #include <vector>
 
-class QAbstractItemModel;
+#include <QMetaObject>
+#include <vector>
 
 class TableLedger : public QObject
 {
 public:
-    // `tableModel` is the item model of the table control's item view.
-    TableLedger(CQuilletView &view, QAbstractItemModel &tableModel);
+    explicit TableLedger(CQuilletView &view);
 
     // After an action: the violations seen during it and in the table as it
     // is now. `userMayHavePickedCell`: the action clicked a cell or moved
@@ -53,6 +55,8 @@ public:
 private:
     using Cell = std::pair<int, int>;
 
+    // Follows the rows of the model the table shows now.
+    void followModel();
     void cellEdited(int row, int column);
     void stepAnswered(int row, bool accepted);
     void codeRowStep(int row, bool accepted);
@@ -68,6 +72,7 @@ private:
     CQuilletView &m_view;
     std::vector<CodeData> m_records;     // the list as last seen
     bool m_rebuilt = false;              // a reset since the table was last learnt
+    std::vector<QMetaObject::Connection> m_modelConnections;
     CQuilletView::TableMode m_mode = CQuilletView::CodeTable;
     std::map<int, std::size_t> m_rowRecord;  // code table: row -> record
     std::size_t m_attributeRecord = NotFound;

@@ -373,14 +373,19 @@ TEST_F(EditCommit, NewCodeBelowAnEmptiedNewRowKeepsItsOwnRecord)
 
     clickCell(2, 1);
     typeOnCurrent("B");
-    clickCell(1, 1);
+    press(Qt::Key_Return);
+    clickCell(3, 2);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(records(), std::vector<std::string>{"B|"});
+    // The table shows the list's order at once: "B", then the emptied row.
+    EXPECT_EQ(column(1), (std::vector<std::string>{"B", "", ""}));
 
-    // Row 1 then gets a record of its own instead of overwriting "B".
+    // The emptied row then gets a record of its own instead of overwriting "B".
+    clickCell(2, 1);
     typeOnCurrent("A");
     clickCell(2, 2);
     EXPECT_EQ(records(), (std::vector<std::string>{"B|", "A|"}));
+    clickCell(1, 2);
     typeOnCurrent("5");
     clickCell(1, 1);
     EXPECT_EQ(records(), (std::vector<std::string>{"B|5", "A|"}));

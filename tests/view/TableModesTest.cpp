@@ -254,7 +254,7 @@ TEST_F(TableModes, CodeAndAttributeNodesShowTheAttributeTable)
 
     // "Attribute Name" cells cannot be edited, "Default Value" cells can.
     for (int row = 1; row <= 8; ++row)
-        EXPECT_TRUE(grid().cellState(row, 1) & CGridCtrl::StateReadOnly) << row;
+        EXPECT_FALSE(grid().isCellEditable(row, 1)) << row;
     openEditor(2, 1);
     EXPECT_FALSE(grid().isEditing());
     typeInCell(2, 2, "some text, with; anything");

@@ -1,0 +1,111 @@
+#include "AttributeTableModel.h"
+
+#include "CodeRules.h"
+#include "TableLook.h"
+
+AttributeTableModel::AttributeTableModel(EditedCodeList &codes, const TableLook &look, QObject *parent)
+    : GridTableModel(parent)
+    , m_codes(codes)
+    , m_look(look)
+{
+    connect(&codes, &EditedCodeList::changed, this, [this](const CodeListChange &change) {
+        if (m_record != NotFound && m_record < m_codes.count() && change.changes(m_record))
+            emit dataChanged(index(0, ValueColumn), index(rowCount() - 1, ValueColumn));
+    });
+}
+
+void AttributeTableModel::showRecord(std::size_t record)
+{
+    beginResetModel();
+    m_record = record < m_codes.count() ? record : NotFound;
+    m_typed.fill(std::nullopt);
+    endResetModel();
+}
+
+void AttributeTableModel::followRecord(std::size_t record)
+{
+    if (record == m_record)
+        return;
+    m_record = record < m_codes.count() ? record : NotFound;
+    emit dataChanged(index(0, ValueColumn), index(rowCount() - 1, ValueColumn));
+}
+
+std::string AttributeTableModel::value(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (const auto &typed = m_typed[std::size_t(row)])
+        return *typed;
+    return m_codes.recordAt(m_record).defaultValue(row + 1);
+}
+
+std::optional<TextRefusal> AttributeTableModel::commitRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return std::nullopt;
+    if (auto refused = m_codes.setDefault(m_record, row + 1, value(row)))
+        return refused;
+    m_typed[std::size_t(row)].reset();
+    return std::nullopt;
+}
+
+int AttributeTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || m_record == NotFound ? 0 : CodeRules::AttributeCount;
+}
+
+int AttributeTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant AttributeTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        if (orientation == Qt::Vertical)
+            return QString::number(section + 1);
+        if (section == NameColumn)
+            return QStringLiteral("Attribute Name");
+        if (section == ValueColumn)
+            return QStringLiteral("Default Value");
+        return {};
+    }
+    return m_look.header(role);
+}
+
+Qt::ItemFlags AttributeTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    // The attribute names are fixed.
+    if (index.column() == NameColumn)
+        return flags;
+    return flags | Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
+}
+
+QString AttributeTableModel::cornerTitle() const
+{
+    return QStringLiteral("No.");
+}
+
+std::string AttributeTableModel::cellBytes(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    return index.column() == NameColumn ? CodeRules::attributeLabel(index.row() + 1) : value(index.row());
+}
+
+bool AttributeTableModel::setCellBytes(const QModelIndex &index, const std::string &bytes)
+{
+    if (!index.isValid() || index.column() != ValueColumn || value(index.row()) == bytes)
+        return false;
+    m_typed[std::size_t(index.row())] = bytes;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant AttributeTableModel::cellData(const QModelIndex &, int role) const
+{
+    return m_look.cell(role);
+}
