@@ -173,6 +173,11 @@ def print_table(table):
     print("  children: %d" % len(kids))
     for index, child in enumerate(kids):
         print("    %d: %s %s" % (index, label(child), states(child)))
+    for what, child in (("first child", kids[0] if kids else None),
+                        ("row 0 header", Atspi.Table.get_row_header(table, 0) if rows else None),
+                        ("cell (0,0)", Atspi.Table.get_accessible_at(table, 0, 0) if rows and columns else None)):
+        if child is not None:
+            print("  interfaces of the %s: %s" % (what, " ".join(sorted(child.get_interfaces()))))
     print("  cells:")
     for row in range(rows):
         for column in range(columns):
