@@ -29,9 +29,9 @@ public:
     explicit OwnScroll(GridController &controller)
         : m_controller(controller)
     {
-        ++m_controller.m_ownScroll;
+        m_controller.beginOwnScroll();
     }
-    ~OwnScroll() { --m_controller.m_ownScroll; }
+    ~OwnScroll() { m_controller.endOwnScroll(); }
     OwnScroll(const OwnScroll &) = delete;
     OwnScroll &operator=(const OwnScroll &) = delete;
 
@@ -139,8 +139,8 @@ void GridController::setModel(GridTableModel *model)
 // so that their handlers run inside.
 void GridController::followModelChanges(GridTableModel *model)
 {
-    const auto begin = [this] { ++m_ownScroll; };
-    const auto end = [this] { --m_ownScroll; };
+    const auto begin = [this] { beginOwnScroll(); };
+    const auto end = [this] { endOwnScroll(); };
     connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
     connect(model, &QAbstractItemModel::rowsInserted, this, end);
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);

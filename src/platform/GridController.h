@@ -86,6 +86,8 @@ public:
     void menuKeyPressed() override;
     bool userStep() override;
     bool isOwnScroll() const override;
+    void beginOwnScroll() override { ++m_ownScroll; }
+    void endOwnScroll() override { --m_ownScroll; }
     bool isEditing() const override;
     void startEdit(const QModelIndex &index, EditStart how, const QString &typed) override;
     void clearCell(const QModelIndex &index) override;

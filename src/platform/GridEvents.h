@@ -43,8 +43,12 @@ public:
     // when the step did not run).
     virtual bool userStep() = 0;
     // Whether the table scrolls on its own account just now (the owner's calls,
-    // rebuilds, the end-of-edit step in progress): no step for such scrolls.
+    // changes of the model, laying the table out, the end-of-edit step in
+    // progress): no step for such scrolls.
     virtual bool isOwnScroll() const = 0;
+    // Scrolls between these two calls are the table's own (they nest).
+    virtual void beginOwnScroll() = 0;
+    virtual void endOwnScroll() = 0;
 
     virtual bool isEditing() const = 0;
     virtual void startEdit(const QModelIndex &index, EditStart how, const QString &typed) = 0;

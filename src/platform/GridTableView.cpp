@@ -39,14 +39,14 @@ void GridTableView::navigateByKey(QKeyEvent *event)
 
 void GridTableView::layOutNow()
 {
-    ++m_layingOut;
+    m_events->beginOwnScroll();
     executeDelayedItemsLayout();
-    --m_layingOut;
+    m_events->endOwnScroll();
 }
 
 bool GridTableView::isOwnScroll() const
 {
-    return m_layingOut > 0 || m_events->isOwnScroll();
+    return m_events->isOwnScroll();
 }
 
 // Where a scroll to `index` would take the scroll bars, found by scrolling
@@ -97,9 +97,9 @@ void GridTableView::scrollContentsBy(int dx, int dy)
 
 void GridTableView::updateGeometries()
 {
-    ++m_layingOut;
+    m_events->beginOwnScroll();
     QTableView::updateGeometries();
-    --m_layingOut;
+    m_events->endOwnScroll();
     m_events->cellsMoved();
 }
 

@@ -54,7 +54,6 @@ private:
     void pressWithoutDelayedScroll(QMouseEvent *event);
 
     GridEvents *m_events;
-    int m_layingOut = 0;
     int m_scrollsAfterStep = 0;
     bool m_inKeyMove = false;
     bool m_focusArriving = false;
