@@ -114,6 +114,8 @@ void GridController::setModel(GridTableModel *model)
     OwnScroll own(*this);
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
+    // A model let go of in the middle of a change never ends it here.
+    m_modelChanges = 0;
     QItemSelectionModel *oldSelection = m_view->selectionModel();
     m_model = model;
     if (model)
@@ -139,8 +141,8 @@ void GridController::setModel(GridTableModel *model)
 // so that their handlers run inside.
 void GridController::followModelChanges(GridTableModel *model)
 {
-    const auto begin = [this] { beginOwnScroll(); };
-    const auto end = [this] { endOwnScroll(); };
+    const auto begin = [this] { ++m_modelChanges; };
+    const auto end = [this] { m_modelChanges = std::max(0, m_modelChanges - 1); };
     connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
     connect(model, &QAbstractItemModel::rowsInserted, this, end);
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
@@ -530,7 +532,7 @@ bool GridController::runEndEditStep()
 
 bool GridController::isOwnScroll() const
 {
-    return m_ownScroll > 0 || m_inStep;
+    return m_ownScroll > 0 || m_modelChanges > 0 || m_inStep;
 }
 
 bool GridController::userStep()

@@ -143,9 +143,10 @@ private:
     int m_numberColumnWidth = 0;
     int m_headerHeight = 0;
     int m_widthBase = 0;
-    // Re-entrancy: the table's own scrolls (a counter), the step running,
-    // the step running for a resize.
+    // Re-entrancy: the table's own scrolls (a counter), changes of the
+    // model in progress, the step running, the step running for a resize.
     int m_ownScroll = 0;
+    int m_modelChanges = 0;
     bool m_inStep = false;
     bool m_resizing = false;
 };

@@ -403,15 +403,20 @@ TEST_F(EditCommit, ScrollingRunsTheStep)
     for (int i = 0; i < 30; ++i)
         source.appendCode("C" + std::to_string(i), "");
     writeFile("long.crf", writeCrf(source));
-    ASSERT_TRUE(view->openFile(path("long.crf")));
-    QCoreApplication::processEvents();
-    ASSERT_GT(grid().verticalScrollBar()->maximum(), 0);
+    // Opened into an empty editor, and again over the list it shows.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(view->openFile(path("long.crf")));
+        QCoreApplication::processEvents();
+        ASSERT_GT(grid().verticalScrollBar()->maximum(), 0);
 
-    typeInCell(1, 1, "renamed");
-    press(Qt::Key_Return);
-    grid().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        typeInCell(1, 1, "renamed");
+        press(Qt::Key_Return);
+        grid().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
 
-    EXPECT_EQ(list().recordAt(0).Code, "renamed");
+        EXPECT_EQ(list().recordAt(0).Code, "renamed");
+        ui.answers.push_back(UserInteraction::Answer::No);  // not saved
+    }
 }
 
 TEST_F(EditCommit, BytesThatAreNotUtf8SurviveACommit)
