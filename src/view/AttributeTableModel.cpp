@@ -8,8 +8,10 @@ AttributeTableModel::AttributeTableModel(EditedCodeList &codes, const TableLook 
     , m_codes(codes)
     , m_look(look)
 {
+    // Values changed in place; where a record goes when codes are added,
+    // removed, moved or sorted is for the table to say (followRecord).
     connect(&codes, &EditedCodeList::changed, this, [this](const CodeListChange &change) {
-        if (m_record != NotFound && m_record < m_codes.count() && change.changes(m_record))
+        if (change.kind == CodeListChange::Kind::Update && m_record != NotFound && change.changes(m_record))
             emit dataChanged(index(0, ValueColumn), index(rowCount() - 1, ValueColumn));
     });
 }
@@ -24,9 +26,12 @@ void AttributeTableModel::showRecord(std::size_t record)
 
 void AttributeTableModel::followRecord(std::size_t record)
 {
-    if (record == m_record)
+    // Another copy of the code may hold its values now, at the same place.
+    if (record >= m_codes.count()) {
+        showRecord(NotFound);
         return;
-    m_record = record < m_codes.count() ? record : NotFound;
+    }
+    m_record = record;
     emit dataChanged(index(0, ValueColumn), index(rowCount() - 1, ValueColumn));
 }
 
@@ -36,7 +41,7 @@ std::string AttributeTableModel::value(int row) const
         return {};
     if (const auto &typed = m_typed[std::size_t(row)])
         return *typed;
-    return m_codes.recordAt(m_record).defaultValue(row + 1);
+    return m_record < m_codes.count() ? m_codes.recordAt(m_record).defaultValue(row + 1) : std::string();
 }
 
 std::optional<TextRefusal> AttributeTableModel::commitRow(int row)

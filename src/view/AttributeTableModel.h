@@ -28,8 +28,8 @@ public:
 
     // The values of record `record`, nothing typed.
     void showRecord(std::size_t record);
-    // The record shown went to another index: the same values, at their new
-    // place (typed values stay).
+    // The record whose values are shown is at `record` now (typed values
+    // stay).
     void followRecord(std::size_t record);
     std::size_t record() const { return m_record; }
 
