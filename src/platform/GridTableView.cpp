@@ -30,11 +30,12 @@ GridTableView::GridTableView(GridEvents *events, QWidget *parent)
 
 void GridTableView::navigateByKey(QKeyEvent *event)
 {
+    // A step that the move runs covers the scrolls of the whole move.
+    const int stepsBefore = m_stepsForScroll;
     m_inKeyMove = true;
-    m_stepRanForMove = false;
     QTableView::keyPressEvent(event);
     m_inKeyMove = false;
-    m_stepRanForMove = false;
+    m_stepsForScroll = stepsBefore;
 }
 
 void GridTableView::layOutNow()
@@ -71,7 +72,7 @@ bool GridTableView::wouldScrollTo(const QModelIndex &index, ScrollHint hint)
 
 void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (m_stepRanForMove || m_announcedScroll || m_scrollsAfterStep > 0 || isOwnScroll()
+    if (m_stepsForScroll > 0 || m_announcedScroll || isOwnScroll()
         || !wouldScrollTo(index, hint)) {
         QTableView::scrollTo(index, hint);
         return;
@@ -80,16 +81,16 @@ void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
     m_events->userStep();
     if (!target.isValid())
         return;
-    ++m_scrollsAfterStep;
+    ++m_stepsForScroll;
     QTableView::scrollTo(target, hint);
-    --m_scrollsAfterStep;
+    --m_stepsForScroll;
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
 {
     // Scroll bar actions, the wheel, keyboard moves and edits have run the
     // step before the scroll bars moved; this catches any other cause.
-    if (!m_stepRanForMove && !m_announcedScroll && m_scrollsAfterStep == 0 && !isOwnScroll())
+    if (m_stepsForScroll == 0 && !m_announcedScroll && !isOwnScroll())
         m_events->userStep();
     QTableView::scrollContentsBy(dx, dy);
     m_events->cellsMoved();
@@ -119,7 +120,7 @@ QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardMod
         return target;
     const QPersistentModelIndex kept(target);
     const bool accepted = m_events->userStep();
-    m_stepRanForMove = true;
+    ++m_stepsForScroll;
     if (!accepted || !kept.isValid())
         return currentIndex();
     return kept;

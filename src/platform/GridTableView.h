@@ -54,10 +54,11 @@ private:
     void pressWithoutDelayedScroll(QMouseEvent *event);
 
     GridEvents *m_events;
-    int m_scrollsAfterStep = 0;
+    // Steps that have run for the scrolls about to come (a keyboard move, a
+    // scroll to a cell): no further step for them.
+    int m_stepsForScroll = 0;
     bool m_inKeyMove = false;
     bool m_focusArriving = false;
-    bool m_stepRanForMove = false;
     bool m_announcedScroll = false;
     bool m_pressDropped = false;
     QPersistentModelIndex m_editOnRelease;
