@@ -12,10 +12,13 @@
 // longer one in a heap block of its own size. A record of ten texts then
 // takes 80 bytes and a block for each long text, where ten std::strings take
 // 320 and a block for each text of more than fifteen bytes; a list of a
-// hundred thousand codes needs less than half the memory.
+// hundred thousand codes needs about half the memory.
 //
 // It reads as a std::string_view, converts to a std::string, compares with
-// any string, and takes any string by assignment.
+// and joins to any string, and takes any string by assignment. It is not
+// a std::string: code that needs one asks for str(), and a reference to a
+// record's text is a `const RecordText &` or a std::string_view, never a
+// `const std::string &`, which would bind to a copy.
 class RecordText
 {
 public:
