@@ -1,11 +1,14 @@
 // The editor with a large code list: opening a file (reading, the code tree
 // and the code table built, laid out and painted on the offscreen platform),
 // set beside `quillet-crf check` on the same file in the same run; the
-// process's peak memory with the file open; and deleting and moving a code.
+// process's peak memory with the file open, and the code list's share of
+// it; and deleting and moving a code.
 
 #include "BenchCodeList.h"
 #include "CQuilletView.h"
 #include "CheckCommand.h"
+#include "CodeList.h"
+#include "CrfLoader.h"
 #include "CrfFastLine.h"
 #include "CrfWriter.h"
 #include "SilentUser.h"
@@ -24,21 +27,24 @@
 
 namespace {
 
-// A benchmark list of `codes` codes written to a temporary file.
+// A benchmark list of `codes` codes written to a temporary file. The list
+// and the file's bytes are gone again once it is written: a string assigned
+// an empty one keeps its buffer, which would count a second copy of the file
+// in every peak measured after it.
 class ListFile
 {
 public:
-    explicit ListFile(int codes) : m_bytes(writeCrf(makeBenchCodeList(std::size_t(codes)))), m_file(m_bytes)
+    explicit ListFile(int codes)
     {
-        m_size = m_bytes.size();
-        m_bytes = std::string();
+        const std::string bytes = writeCrf(makeBenchCodeList(std::size_t(codes)));
+        m_file.write(bytes);
+        m_size = bytes.size();
     }
 
     QString path() const { return QString::fromStdString(m_file.path()); }
     std::size_t size() const { return m_size; }
 
 private:
-    std::string m_bytes;
     BenchFile m_file;
     std::size_t m_size = 0;
 };
@@ -153,21 +159,51 @@ void resetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// peak_MB: the whole process at its peak while the file opens and the
+// editor paints it; editor_MB: the shown editor before, with no list (Qt,
+// fonts, the window); opening_MB: what opening added to that at the peak.
+// Each is also given as a ratio to the file's size.
 void BM_PeakMemoryWithTheFileOpen(benchmark::State &state)
 {
     const int codes = int(state.range(0));
     const ListFile file(codes);
     SilentUser user;
     double peak = 0;
+    double editor = 0;
     for (auto _ : state) {
         auto view = shownView(user);
         resetPeakResident();
+        editor = peakResidentBytes();
         if (!openAndPaint(*view, file, codes))
             state.SkipWithError("the file did not open completely");
         peak = peakResidentBytes();
     }
+    const double fileBytes = double(file.size());
     state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_vs_file"] = peak / double(file.size());
+    state.counters["peak_vs_file"] = peak / fileBytes;
+    state.counters["editor_MB"] = editor / 1e6;
+    state.counters["opening_MB"] = (peak - editor) / 1e6;
+    state.counters["opening_vs_file"] = (peak - editor) / fileBytes;
+}
+
+// The code list alone, read from the file as File Open reads it, with no
+// tree and no table: what the records cost of the editor's peak.
+void BM_PeakMemoryOfTheListAlone(benchmark::State &state)
+{
+    const int codes = int(state.range(0));
+    const ListFile file(codes);
+    double added = 0;
+    for (auto _ : state) {
+        CodeList list;
+        resetPeakResident();
+        const double before = peakResidentBytes();
+        if (!loadCrfFile(file.path().toStdString(), list).complete() || list.count() != std::size_t(codes))
+            state.SkipWithError("the file did not load completely");
+        added = peakResidentBytes() - before;
+    }
+    state.counters["list_MB"] = added / 1e6;
+    state.counters["list_vs_file"] = added / double(file.size());
+    state.counters["per_code_B"] = added / double(codes);
 }
 
 // Deleting or moving a code in the middle of the list, with the tree and
@@ -208,6 +244,7 @@ void BM_MoveCode(benchmark::State &state)
 }
 
 BENCHMARK(BM_PeakMemoryWithTheFileOpen)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryOfTheListAlone)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInEditor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInEditorByKernel)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteCode)->Arg(100'000)->Unit(benchmark::kMillisecond);

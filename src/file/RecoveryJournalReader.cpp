@@ -43,12 +43,14 @@ public:
         return std::size_t(*value);
     }
 
-    bool text(std::string &out)
+    // Into a std::string or a record's text.
+    template <typename Text>
+    bool text(Text &out)
     {
         const auto size = number();
         if (!size || *size > m_bytes.size())
             return false;
-        out.assign(m_bytes.substr(0, std::size_t(*size)));
+        out = m_bytes.substr(0, std::size_t(*size));
         m_bytes.remove_prefix(std::size_t(*size));
         return true;
     }

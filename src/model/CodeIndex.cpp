@@ -105,7 +105,7 @@ void CodeIndex::remove(const std::vector<CodeData> &records, std::size_t positio
     catchUp(records);
     if (m_used == 0)
         return;
-    const std::string &code = records[position].Code;
+    const std::string_view code = records[position].Code;
     std::size_t i = slotOf(records, code, hashOf(code));
     if (m_slots[i].empty() || m_slots[i].position() != position)
         return;

@@ -6,21 +6,6 @@
 #include <numeric>
 #include <utility>
 
-namespace {
-
-// Sets `text` to `value`. A longer text than `text` has room for gets a
-// buffer of its own length, not the doubled room that growing gives: a
-// list read from a file holds each text as it came.
-void assignText(std::string &text, std::string_view value)
-{
-    if (value.size() > text.capacity())
-        text = std::string(value);
-    else
-        text.assign(value);
-}
-
-} // namespace
-
 void CodeList::clearCodes()
 {
     m_codes.clear();
@@ -38,8 +23,8 @@ std::size_t CodeList::appendCode(std::string_view code, std::string_view shortcu
     // The record is made before the array grows, which may move the texts
     // that `code` and `shortcut` view.
     CodeData record;
-    assignText(record.Code, code);
-    assignText(record.Shortcut, shortcut);
+    record.Code = code;
+    record.Shortcut = shortcut;
     const std::size_t index = m_codes.size();
     m_codes.push_back(std::move(record));
     return index;
@@ -59,10 +44,10 @@ CodeListChange CodeList::updateCode(std::size_t index, std::string_view code, st
         m_lastFound = NotFound;
         // The old code may now first appear further down the list.
         m_firstIndex.remove(m_codes, index);
-        assignText(record.Code, code);
+        record.Code = code;
         m_firstIndex.add(m_codes, index);
     }
-    assignText(record.Shortcut, shortcut);
+    record.Shortcut = shortcut;
     return CodeListChange::update(index);
 }
 
@@ -174,7 +159,7 @@ bool CodeList::setDefaultAt(std::size_t index, int k, std::string_view value)
 {
     if (index >= m_codes.size() || !CodeRules::isAttributeNumber(k) || m_codes[index].defaultValue(k) == value)
         return false;
-    assignText(m_codes[index].defaultValue(k), value);
+    m_codes[index].defaultValue(k) = value;
     return true;
 }
 
@@ -186,7 +171,7 @@ bool CodeList::setDefault(std::string_view code, int k, std::string_view value)
         m_lastFound = findFirstAfter(m_lastFound, code);
     if (m_lastFound == NotFound)
         return false;
-    assignText(m_codes[m_lastFound].defaultValue(k), value);
+    m_codes[m_lastFound].defaultValue(k) = value;
     return true;
 }
 

@@ -28,7 +28,7 @@ inline constexpr int attributeOf(std::size_t column)
 }
 
 // The record's value in a column.
-inline const std::string &valueOf(const CodeData &record, std::size_t column)
+inline std::string_view valueOf(const CodeData &record, std::size_t column)
 {
     if (column == CodeColumn)
         return record.Code;
