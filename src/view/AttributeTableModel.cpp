@@ -66,16 +66,8 @@ int AttributeTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant AttributeTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole) {
-        if (orientation == Qt::Vertical)
-            return QString::number(section + 1);
-        if (section == NameColumn)
-            return QStringLiteral("Attribute Name");
-        if (section == ValueColumn)
-            return QStringLiteral("Default Value");
-        return {};
-    }
-    return m_look.header(role);
+    static const QString titles[2] = {QStringLiteral("Attribute Name"), QStringLiteral("Default Value")};
+    return m_look.header(section, orientation, role, titles);
 }
 
 Qt::ItemFlags AttributeTableModel::flags(const QModelIndex &index) const
@@ -91,7 +83,7 @@ Qt::ItemFlags AttributeTableModel::flags(const QModelIndex &index) const
 
 QString AttributeTableModel::cornerTitle() const
 {
-    return QStringLiteral("No.");
+    return TableLook::cornerTitle();
 }
 
 std::string AttributeTableModel::cellBytes(const QModelIndex &index) const

@@ -230,16 +230,8 @@ int CodeTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant CodeTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole) {
-        if (orientation == Qt::Vertical)
-            return QString::number(section + 1);
-        if (section == CodeColumn)
-            return QStringLiteral("Code");
-        if (section == ShortcutColumn)
-            return QStringLiteral("Short cut");
-        return {};
-    }
-    return m_look.header(role);
+    static const QString titles[2] = {QStringLiteral("Code"), QStringLiteral("Short cut")};
+    return m_look.header(section, orientation, role, titles);
 }
 
 Qt::ItemFlags CodeTableModel::flags(const QModelIndex &index) const
@@ -252,7 +244,7 @@ Qt::ItemFlags CodeTableModel::flags(const QModelIndex &index) const
 
 QString CodeTableModel::cornerTitle() const
 {
-    return QStringLiteral("No.");
+    return TableLook::cornerTitle();
 }
 
 std::string CodeTableModel::cellBytes(const QModelIndex &index) const

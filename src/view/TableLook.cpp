@@ -43,9 +43,13 @@ QVariant TableLook::cell(int role) const
     }
 }
 
-QVariant TableLook::header(int role) const
+QVariant TableLook::header(int section, Qt::Orientation orientation, int role, const QString (&titles)[2]) const
 {
     switch (role) {
+    case Qt::DisplayRole:
+        if (orientation == Qt::Vertical)
+            return QString::number(section + 1);
+        return section >= 0 && section < 2 ? titles[section] : QVariant();
     case Qt::FontRole:
         return m_font;
     case Qt::TextAlignmentRole:
@@ -53,4 +57,9 @@ QVariant TableLook::header(int role) const
     default:
         return {};
     }
+}
+
+QString TableLook::cornerTitle()
+{
+    return QStringLiteral("No.");
 }

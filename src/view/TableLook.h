@@ -16,8 +16,11 @@ public:
 
     // A text cell's font, background and text colour roles.
     QVariant cell(int role) const;
-    // A header's (the header row, the number column, the corner) font role.
-    QVariant header(int role) const;
+    // The header data of both tables: `titles` above the two columns, row
+    // numbers from 1, all in the table font.
+    QVariant header(int section, Qt::Orientation orientation, int role, const QString (&titles)[2]) const;
+    // The corner's title, where the header row and the number column meet.
+    static QString cornerTitle();
 
 private:
     QFont m_font;
