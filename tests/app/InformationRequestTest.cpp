@@ -76,7 +76,8 @@ TEST(InformationRequest, TheBuiltEditorAnswersWithoutStarting)
         ASSERT_TRUE(ended) << "the editor started instead of answering";
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(editor.exitCode(), 0);
-        const QByteArray answer = editor.readAllStandardOutput();
+        // Windows ends a console program's lines with CR LF.
+        const QByteArray answer = editor.readAllStandardOutput().replace("\r\n", "\n");
         EXPECT_TRUE(std::string(option) == "--help" ? answer.startsWith("Usage: quillet [FILE.crf]\n")
                                                     : answer == "quillet " QUILLET_VERSION "\n")
             << answer.toStdString();

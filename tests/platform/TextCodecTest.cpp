@@ -20,6 +20,9 @@ TEST(TextCodec, ScreenTextOfSystemBytesComesBackAsTheSameBytes)
 
 TEST(TextCodec, DisplayTextIsBoundedAndNeverSplitsACharacter)
 {
+    // A UTF-8 list on every system (a new list on Windows takes the
+    // system's code page, where every byte is a character).
+    TextCodec::setListEncoding(ListEncoding());
     const std::string shortText(TextCodec::DisplayLimit, 'a');
     EXPECT_EQ(TextCodec::toDisplay(shortText), TextCodec::toScreen(shortText));
 
@@ -31,6 +34,7 @@ TEST(TextCodec, DisplayTextIsBoundedAndNeverSplitsACharacter)
     EXPECT_EQ(shown.size(), qsizetype(TextCodec::DisplayLimit));  // 1023 letters and the ellipsis
     EXPECT_EQ(shown.back(), QChar(0x2026));
     EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+    TextCodec::setListEncoding(ListEncoding::forNewList());
 }
 
 }
