@@ -3,6 +3,7 @@
 // a file named on the command line, journals that cannot be restored, and
 // the journal's end with Save, New, Open and a normal close.
 #include "QtPrinters.h"
+#include "FailingFileCall.h"
 #include "CGridCtrl.h"
 #include "CMainFrame.h"
 #include "CQuilletApp.h"
@@ -369,10 +370,7 @@ TEST_F(RecoveryStartUpTest, TheJournalOfASavedListIsNeverOffered)
     const QString journal = ownJournal();
     ASSERT_TRUE(QFileInfo::exists(journal));
     FileCalls folderReadOnly;
-    folderReadOnly.remove = [](const std::string &) {
-        errno = EACCES;
-        return -1;
-    };
+    folderReadOnly.remove = failingFileCall(EACCES);
     app->journal()->writer().setFileCalls(folderReadOnly);
 
     ui.savePaths.push_back(files.filePath(QStringLiteral("saved.crf")));
@@ -397,14 +395,8 @@ TEST_F(RecoveryStartUpTest, AJournalLeftBehindUnmarkedIsToldOnce)
     ui.renames.push_back({true, "renamed"});
     trigger(CommandId::CodeName);
     FileCalls stuck;
-    stuck.remove = [](const std::string &) {
-        errno = EACCES;
-        return -1;
-    };
-    stuck.write = [](int, const char *, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
+    stuck.remove = failingFileCall(EACCES);
+    stuck.write = failingFileCall(ENOSPC);
     app->journal()->writer().setFileCalls(stuck);
 
     ui.savePaths.push_back(files.filePath(QStringLiteral("saved.crf")));

@@ -1,4 +1,5 @@
 #include "FileIo.h"
+#include "FailingFileCall.h"
 
 #include "PlatformFile.h"
 #include "SaveFileTest.h"
@@ -82,16 +83,10 @@ struct InjectedFault
 
 std::vector<InjectedFault> injectedFaults()
 {
-    const auto failWith = [](int error) {
-        return [error](auto &&...) -> int {
-            errno = error;
-            return -1;
-        };
-    };
     std::vector<InjectedFault> faults;
     // A full device: the first write already fails.
     faults.push_back({"FullDevice", {}, "No space left on device"});
-    faults.back().calls.write = failWith(ENOSPC);
+    faults.back().calls.write = failingFileCall(ENOSPC);
     // Part of the file is written, then the device fails.
     faults.push_back({"WriteFailsHalfway", {}, "Input/output error"});
     faults.back().calls.write = [written = false](int fd, const char *data, std::size_t size) mutable -> long {
@@ -103,10 +98,10 @@ std::vector<InjectedFault> injectedFaults()
         return PlatformFile::writeSome(fd, data, size / 2);
     };
     faults.push_back({"FlushFails", {}, "Input/output error"});
-    faults.back().calls.sync = failWith(EIO);
+    faults.back().calls.sync = failingFileCall(EIO);
     // A folder the user may not write to.
     faults.push_back({"FolderNotWritable", {}, "Permission denied"});
-    faults.back().calls.makeTemporary = failWith(EACCES);
+    faults.back().calls.makeTemporary = failingFileCall(EACCES);
     return faults;
 }
 

@@ -1,4 +1,5 @@
 #include "RecoveryJournalFormat.h"
+#include "FailingFileCall.h"
 #include "RecoveryJournalReader.h"
 #include "RecoveryJournalWriter.h"
 
@@ -286,10 +287,7 @@ TEST_F(RecoveryJournalTest, ASnapshotThatCannotBeWrittenLeavesNoJournal)
 {
     RecoveryJournalWriter writer(m_path);
     FileCalls fullDisk;
-    fullDisk.write = [](int, const char *, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
+    fullDisk.write = failingFileCall(ENOSPC);
     writer.setFileCalls(fullDisk);
     EXPECT_TRUE(writer.writeSnapshot(awkwardList(), true));
     EXPECT_FALSE(writer.isOpen());
@@ -324,10 +322,7 @@ TEST_F(RecoveryJournalTest, AJournalThatCannotBeRemovedIsMarkedAsOfASavedList)
     ASSERT_FALSE(writer.writeSnapshot(list, true));
     ASSERT_FALSE(writer.writeName("renamed"));
     FileCalls folderReadOnly;
-    folderReadOnly.remove = [](const std::string &) {
-        errno = EACCES;
-        return -1;
-    };
+    folderReadOnly.remove = failingFileCall(EACCES);
     writer.setFileCalls(folderReadOnly);
 
     EXPECT_EQ(writer.drop(), std::nullopt);
@@ -346,14 +341,8 @@ TEST_F(RecoveryJournalTest, AJournalThatCanNeitherBeRemovedNorMarkedSaysSo)
     RecoveryJournalWriter writer(m_path);
     ASSERT_FALSE(writer.writeSnapshot(awkwardList(), true));
     FileCalls stuck;
-    stuck.remove = [](const std::string &) {
-        errno = EACCES;
-        return -1;
-    };
-    stuck.write = [](int, const char *, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
+    stuck.remove = failingFileCall(EACCES);
+    stuck.write = failingFileCall(ENOSPC);
     writer.setFileCalls(stuck);
 
     const auto error = writer.drop();

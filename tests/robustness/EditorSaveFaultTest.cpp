@@ -3,6 +3,7 @@
 // previous file byte for byte as it was and no temporary file, and keeps
 // the current file path and the unsaved changes.
 #include "EditorFixture.h"
+#include "FailingFileCall.h"
 
 #include <CrfReadResult.h>
 #include <CrfWriter.h>
@@ -239,12 +240,6 @@ TEST_F(EditorSaveFault, WriteFailsPartWay)
 // temporary file that cannot be created.
 TEST_F(EditorSaveFault, InjectedFailuresOfTheSaveSteps)
 {
-    const auto failWith = [](int error) {
-        return [error](auto &&...) -> int {
-            errno = error;
-            return -1;
-        };
-    };
     struct Fault
     {
         const char *what;
@@ -252,7 +247,7 @@ TEST_F(EditorSaveFault, InjectedFailuresOfTheSaveSteps)
     };
     std::vector<Fault> faults(4);
     faults[0].what = "device full";
-    faults[0].calls.write = failWith(ENOSPC);
+    faults[0].calls.write = failingFileCall(ENOSPC);
     faults[1].what = "device fails half way";
     faults[1].calls.write = [written = false](int fd, const char *data, std::size_t size) mutable -> long {
         if (written) {
@@ -263,9 +258,9 @@ TEST_F(EditorSaveFault, InjectedFailuresOfTheSaveSteps)
         return ::write(fd, data, size / 2);
     };
     faults[2].what = "flush fails";
-    faults[2].calls.sync = failWith(EIO);
+    faults[2].calls.sync = failingFileCall(EIO);
     faults[3].what = "temporary file not created";
-    faults[3].calls.makeTemporary = failWith(EACCES);
+    faults[3].calls.makeTemporary = failingFileCall(EACCES);
 
     for (const Fault &fault : faults) {
         for (const Command command : {Command::Save, Command::SaveAs}) {

@@ -2,6 +2,7 @@
 // changes are dropped.
 
 #include "ViewFixture.h"
+#include "FailingFileCall.h"
 
 #include "CrfWriter.h"
 
@@ -165,10 +166,7 @@ TEST_F(FileCommands, FailedSaveKeepsTheOldFile)
 
     // A write that fails half way, as on a full disk, leaves the file whole.
     FileCalls fullDisk;
-    fullDisk.write = [](int, const char *, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
+    fullDisk.write = failingFileCall(ENOSPC);
     view->setSaveFileCalls(fullDisk);
     ui.savePaths.push_back(path("good.crf"));
     view->OnFileSaveAs();

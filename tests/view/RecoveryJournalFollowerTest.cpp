@@ -2,6 +2,7 @@
 // widgets: what the journal holds after each kind of change, and when it is
 // there at all.
 #include "ViewFixture.h"
+#include "FailingFileCall.h"
 
 #include "CodeTreeView.h"
 #include "CrfWriter.h"
@@ -207,10 +208,7 @@ TEST_F(RecoveryJournalFollowerTest, AFailedWriteIsToldAndEditingGoesOn)
     newList("list");
     enterCodes({{"A", ""}});
     FileCalls fullDisk;
-    fullDisk.write = [](int, const char *, std::size_t) -> long {
-        errno = ENOSPC;
-        return -1;
-    };
+    fullDisk.write = failingFileCall(ENOSPC);
     follower->writer().setFileCalls(fullDisk);
     enterCodes({{"B", ""}, {"C", ""}});
     EXPECT_EQ(list().count(), 3u);
