@@ -52,6 +52,7 @@ void CGridCtrl::setColumnsCollapsible(bool on) { d->setColumnsCollapsible(on); }
 
 GridCellId CGridCtrl::currentCell() const { return d->currentCell(); }
 void CGridCtrl::setCurrentCell(int row, int column) { d->setCurrentCell(row, column); }
+void CGridCtrl::showCurrentCell() { d->showCurrentCell(); }
 void CGridCtrl::editCell(int row, int column) { d->editCell(row, column); }
 bool CGridCtrl::isEditing() const { return d->isEditing(); }
 QWidget *CGridCtrl::editor() const { return d->editor(); }

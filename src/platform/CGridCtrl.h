@@ -87,6 +87,8 @@ public:
     GridCellId currentCell() const;  // invalid when there is none
     // Makes a cell current, or none with (-1, -1).
     void setCurrentCell(int row, int column);
+    // Scrolls the current cell into view, if there is one; no step runs.
+    void showCurrentCell();
     // Opens the cell editor on the cell as a mouse click on the current cell
     // does: the cell becomes current, the editor shows its text with the
     // caret after the last character, nothing selected; arrow keys, Page Up

@@ -334,6 +334,15 @@ void GridController::setCurrentCell(int row, int column)
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
+void GridController::showCurrentCell()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return;
+    OwnScroll own(*this);
+    m_view->scrollTo(current);
+}
+
 QLineEdit *GridController::createEditor(const QModelIndex &index, QWidget *parent) const
 {
     return m_delegate->createCellEditor(parent, index, m_defaultBackground);

@@ -61,6 +61,7 @@ public:
     // --- current cell, editing, the end-of-edit step ---------------------------
     GridCellId currentCell() const;
     void setCurrentCell(int row, int column);
+    void showCurrentCell();
     void editCell(int row, int column);
     QWidget *editor() const;
     void discardEditor();

@@ -78,19 +78,10 @@ CQuilletView::CQuilletView(UserInteraction &ui, QWidget *parent) : QWidget(paren
         m_actions->popUpCodeMenu(index, position, this);
     });
 
-    // What a move, a sort or a delete leaves current stays in view.
-    connect(&codes, &EditedCodeList::codesAboutToBeSorted, this, [this] {
-        m_currentBeforeSort = {m_table->currentCodeRecord(), m_grid->currentCell().column};
-    });
+    // What a move, a sort or a delete leaves current stays in view (the
+    // table's current row goes with its code by itself).
     connect(&codes, &EditedCodeList::changed, this, [this](const CodeListChange &change) {
         using Kind = CodeListChange::Kind;
-        if (change.kind == Kind::Sort) {
-            // The code table is built anew; its current row goes with its code.
-            const auto [record, column] = std::exchange(m_currentBeforeSort, {NotFound, -1});
-            const std::size_t now = change.indexAfter(record);
-            if (now != NotFound && m_table->mode() == ::CodeTable::Mode::Codes)
-                m_grid->setCurrentCell(int(now) + 1, column);
-        }
         if (change.kind == Kind::Move || change.kind == Kind::Remove || change.kind == Kind::Sort)
             keepCurrentInView();
     });
@@ -200,13 +191,7 @@ void CQuilletView::keepCurrentInView()
     const QModelIndex node = m_tree->currentIndex();
     if (node.isValid())
         m_tree->scrollTo(node);
-    // The table shows its current cell again by making it current anew.
-    const GridCellId cell = m_grid->currentCell();
-    if (!cell.isValid() || m_grid->isCellVisible(cell.row, cell.column))
-        return;
-    const int other = cell.column == 1 ? 2 : 1;
-    m_grid->setCurrentCell(cell.row, other);
-    m_grid->setCurrentCell(cell.row, cell.column);
+    m_grid->showCurrentCell();
 }
 
 // --- the code tree -------------------------------------------------------------

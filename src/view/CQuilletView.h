@@ -119,5 +119,4 @@ private:
     CodeCommands *m_commands = nullptr;
     EditorActions *m_actions = nullptr;
     // The code table's current record and column while the codes are sorted.
-    std::pair<std::size_t, int> m_currentBeforeSort{NotFound, -1};
 };
