@@ -1,11 +1,19 @@
 #include "ProgramRun.h"
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <windows.h>
 
 namespace {
+
+// Wine, on a busy machine, now and then fails to start a process that starts
+// the next moment; a few tries, each reported, tell that apart from a
+// program that cannot be started.
+constexpr int StartAttempts = 5;
 
 std::wstring wide(const std::string &utf8)
 {
@@ -124,9 +132,21 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
     startup.hStdInput = in;
     startup.hStdOutput = standardOutput;
     startup.hStdError = err.write;
-    const BOOL started = in != INVALID_HANDLE_VALUE && standardOutput != INVALID_HANDLE_VALUE
-                         && ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                             nullptr, workFolder.c_str(), &startup, &m_process->info);
+    const bool handlesMade = in != INVALID_HANDLE_VALUE && standardOutput != INVALID_HANDLE_VALUE;
+    DWORD error = handlesMade ? ERROR_SUCCESS : ::GetLastError();
+    bool started = false;
+    for (int attempt = 1; handlesMade && !started && attempt <= StartAttempts; ++attempt) {
+        std::wstring commandLine = line; // CreateProcessW may write into it
+        started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                   nullptr, workFolder.c_str(), &startup, &m_process->info);
+        if (!started) {
+            error = ::GetLastError();
+            std::fprintf(stderr, "quillet-crf not started (Windows error %lu), try %d of %d\n",
+                         static_cast<unsigned long>(error), attempt, StartAttempts);
+            if (attempt < StartAttempts)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+        }
+    }
     closeHandle(in);
     if (standardOutput != out.write)
         closeHandle(standardOutput);
@@ -135,7 +155,7 @@ RunningProgram::RunningProgram(const std::vector<std::string> &arguments, const 
     m_process->out = out.read;
     m_process->err = err.read;
     if (!started)
-        throw std::runtime_error("quillet-crf could not be started");
+        throw std::runtime_error("quillet-crf could not be started: Windows error " + std::to_string(error));
 }
 
 RunningProgram::~RunningProgram()
